@@ -2,8 +2,12 @@
 #include "updater/FileDownloader.h"
 #include "updater/UpdaterWindowTexts.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -64,6 +68,24 @@ int closedPort()
     return probe.serverPort();
 }
 
+// A certificate for 127.0.0.1 that no system store trusts (self-signed).
+const char kUntrustedCertificate[] = "-----BEGIN CERTIFICATE-----\n"
+                                     "MIIBkDCCATagAwIBAgIUQIUtLmPz49jnDpIBcsqO+6027skwCgYIKoZIzj0EAwIw\n"
+                                     "FDESMBAGA1UEAwwJMTI3LjAuMC4xMCAXDTI2MTIxMTE0NTI0NloYDzIxMjYxMTE3\n"
+                                     "MTQ1MjQ2WjAUMRIwEAYDVQQDDAkxMjcuMC4wLjEwWTATBgcqhkjOPQIBBggqhkjO\n"
+                                     "PQMBBwNCAASAXRm6btws9Ers7oJaLHEfcG3Xyx/0sDZiRGFBf5nGrfRB6ejatLVK\n"
+                                     "PqQucXkUmX/ny6xusxaTvdkoAL9iorPBo2QwYjAdBgNVHQ4EFgQUyTtCkqX49rWN\n"
+                                     "p4PFTcmCcQuOk10wHwYDVR0jBBgwFoAUyTtCkqX49rWNp4PFTcmCcQuOk10wDwYD\n"
+                                     "VR0TAQH/BAUwAwEB/zAPBgNVHREECDAGhwR/AAABMAoGCCqGSM49BAMCA0gAMEUC\n"
+                                     "IQCUP/g4ev5WjtlP69oNbsaseeZXssGkPcqGnuiso9Jn7QIgGl11TdyP33jCp7aN\n"
+                                     "qogoPspHEHxpGzVnw37DG6fF6sk=\n"
+                                     "-----END CERTIFICATE-----\n";
+const char kUntrustedKey[] = "-----BEGIN PRIVATE KEY-----\n"
+                             "MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQgLxVaNgUzfpSaAuqK\n"
+                             "E+R5NNXurKJUg1PltfmvkfuARBShRANCAASAXRm6btws9Ers7oJaLHEfcG3Xyx/0\n"
+                             "sDZiRGFBf5nGrfRB6ejatLVKPqQucXkUmX/ny6xusxaTvdkoAL9iorPB\n"
+                             "-----END PRIVATE KEY-----\n";
+
 } // namespace
 
 class TestFileDownloader : public QObject
@@ -78,6 +100,7 @@ private slots:
     void credentialsOnlyWhenAsked();
     void folderMadeOneLevel();
     void folderCannotBeMade();
+    void httpsChecksTheCertificate();
 };
 
 void TestFileDownloader::download_data()
@@ -376,6 +399,25 @@ void TestFileDownloader::folderCannotBeMade()
     QVERIFY(!downloader.DownloadFile(server.url(QStringLiteral("/f.exe")), destination));
     QCOMPARE(errors, QStringList { QStringLiteral("Cannot write file to disk.\r\rError 20: Not a directory") });
     QVERIFY(!QFile::exists(destination));
+}
+
+void TestFileDownloader::httpsChecksTheCertificate()
+{
+    QSslServer server;
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setLocalCertificate(QSslCertificate(QByteArray(kUntrustedCertificate)));
+    tls.setPrivateKey(QSslKey(QByteArray(kUntrustedKey), QSsl::Ec));
+    server.setSslConfiguration(tls);
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    QTemporaryDir dir;
+    FileDownloader downloader;
+    QStringList errors;
+    connect(&downloader, &FileDownloader::DownloadErrors, this, [&](const QString &m) { errors << m; });
+    const QString url = QStringLiteral("https://127.0.0.1:%1/Soft/pelorin/setup-Pelorin.exe").arg(server.serverPort());
+    downloader.DownloadFile(url, dir.filePath(QStringLiteral("setup-Pelorin.exe")));
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors[0].startsWith(QStringLiteral("Error: SSL certificate problem")), qPrintable(errors[0]));
+    QVERIFY(QDir(dir.path()).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestFileDownloader)
