@@ -1,8 +1,13 @@
-#include "updater/FileDownloader.h"
 #include "TestHttpServer.h"
+#include "updater/FileDownloader.h"
+#include "updater/UpdaterWindowTexts.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -15,6 +20,8 @@ namespace {
 
 const QString kInfo = QStringLiteral("events: Getting file information");
 const QString kReset = QStringLiteral("errors: The connection with the server was reset.");
+const QString kEmpty = QStringLiteral("errors: ") + UpdaterWindowTexts::EmptyDownload;
+const QString kCurlFailure = QStringLiteral("re:^errors: Error: .+ occurred\\.$");
 
 QByteArray bodyOf(int size)
 {
@@ -47,12 +54,37 @@ QByteArray lengthHead(qint64 length)
     return "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(length) + "\r\n\r\n";
 }
 
+const QByteArray kChunkedHead = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+
+QByteArray chunk(const QByteArray &bytes)
+{
+    return QByteArray::number(bytes.size(), 16) + "\r\n" + bytes + "\r\n";
+}
+
 int closedPort()
 {
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost, 0);
     return probe.serverPort();
 }
+
+// A certificate for 127.0.0.1 that no system store trusts (self-signed).
+const char kUntrustedCertificate[] = "-----BEGIN CERTIFICATE-----\n"
+                                     "MIIBkDCCATagAwIBAgIUQIUtLmPz49jnDpIBcsqO+6027skwCgYIKoZIzj0EAwIw\n"
+                                     "FDESMBAGA1UEAwwJMTI3LjAuMC4xMCAXDTI2MTIxMTE0NTI0NloYDzIxMjYxMTE3\n"
+                                     "MTQ1MjQ2WjAUMRIwEAYDVQQDDAkxMjcuMC4wLjEwWTATBgcqhkjOPQIBBggqhkjO\n"
+                                     "PQMBBwNCAASAXRm6btws9Ers7oJaLHEfcG3Xyx/0sDZiRGFBf5nGrfRB6ejatLVK\n"
+                                     "PqQucXkUmX/ny6xusxaTvdkoAL9iorPBo2QwYjAdBgNVHQ4EFgQUyTtCkqX49rWN\n"
+                                     "p4PFTcmCcQuOk10wHwYDVR0jBBgwFoAUyTtCkqX49rWNp4PFTcmCcQuOk10wDwYD\n"
+                                     "VR0TAQH/BAUwAwEB/zAPBgNVHREECDAGhwR/AAABMAoGCCqGSM49BAMCA0gAMEUC\n"
+                                     "IQCUP/g4ev5WjtlP69oNbsaseeZXssGkPcqGnuiso9Jn7QIgGl11TdyP33jCp7aN\n"
+                                     "qogoPspHEHxpGzVnw37DG6fF6sk=\n"
+                                     "-----END CERTIFICATE-----\n";
+const char kUntrustedKey[] = "-----BEGIN PRIVATE KEY-----\n"
+                             "MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQgLxVaNgUzfpSaAuqK\n"
+                             "E+R5NNXurKJUg1PltfmvkfuARBShRANCAASAXRm6btws9Ers7oJaLHEfcG3Xyx/0\n"
+                             "sDZiRGFBf5nGrfRB6ejatLVKPqQucXkUmX/ny6xusxaTvdkoAL9iorPB\n"
+                             "-----END PRIVATE KEY-----\n";
 
 } // namespace
 
@@ -68,6 +100,7 @@ private slots:
     void credentialsOnlyWhenAsked();
     void folderMadeOneLevel();
     void folderCannotBeMade();
+    void httpsChecksTheCertificate();
 };
 
 void TestFileDownloader::download_data()
@@ -77,7 +110,7 @@ void TestFileDownloader::download_data()
     QTest::addColumn<QByteArray>("oldFile");
     QTest::addColumn<int>("cancelAtProgress");
     QTest::addColumn<int>("cancelAfterMs");
-    QTest::addColumn<int>("stallSeconds");
+    QTest::addColumn<int>("lowSpeedSeconds");
     QTest::addColumn<QStringList>("events");
     QTest::addColumn<bool>("result");
     QTest::addColumn<QByteArray>("file"); // null: no file remains
@@ -111,11 +144,28 @@ void TestFileDownloader::download_data()
                + body.left(20) + "\r\n0\r\n\r\n")
         << url << QByteArray() << 0 << 0 << 30 << (QStringList { kInfo } << progress({ 200, 200 }) << kReset) << false
         << QByteArray();
-    QTest::newRow("no Content-Length") << TestHttpServer::reply("HTTP/1.1 200 OK\r\n\r\n" + body) << url << QByteArray()
-                                       << 0 << 0 << 30 << QStringList { kInfo, QStringLiteral("complete") } << true
+    // Without a length the body is read until the answer ends; there is no
+    // percentage to show meanwhile.
+    QTest::newRow("no Content-Length, read until closed")
+        << TestHttpServer::reply("HTTP/1.1 200 OK\r\n\r\n" + body) << url << QByteArray() << 0 << 0 << 30
+        << QStringList { kInfo, QStringLiteral("complete") } << true << body;
+    QTest::newRow("chunked without length")
+        << TestHttpServer::reply(kChunkedHead + chunk(body.left(1000)) + chunk(body.mid(1000)) + "0\r\n\r\n") << url
+        << QByteArray() << 0 << 0 << 30 << QStringList { kInfo, QStringLiteral("complete") } << true << body;
+    QTest::newRow("chunked cut short") << TestHttpServer::reply(kChunkedHead + "bb8\r\n" + body.left(1500)) << url
+                                       << QByteArray() << 0 << 0 << 30 << QStringList { kInfo, kReset } << false
                                        << QByteArray();
-    QTest::newRow("length 0") << TestHttpServer::file("") << url << QByteArray() << 0 << 0 << 30
-                              << QStringList { kInfo, QStringLiteral("complete") } << true << QByteArray();
+    QTest::newRow("length 0 is empty") << TestHttpServer::file("") << url << QByteArray("old") << 0 << 0 << 30
+                                       << QStringList { kInfo, kEmpty } << false << QByteArray();
+    QTest::newRow("no length, nothing before the close")
+        << TestHttpServer::reply("HTTP/1.1 200 OK\r\n\r\n") << url << QByteArray() << 0 << 0 << 30
+        << QStringList { kInfo, kEmpty } << false << QByteArray();
+    QTest::newRow("chunked and empty") << TestHttpServer::reply(kChunkedHead + "0\r\n\r\n") << url << QByteArray() << 0
+                                       << 0 << 30 << QStringList { kInfo, kEmpty } << false << QByteArray();
+    QTest::newRow("head too large") << TestHttpServer::reply(
+        "HTTP/1.1 200 OK\r\nContent-Length: 3\r\nX-Pad: " + QByteArray(200000, 'p') + "\r\n\r\nabc")
+                                    << url << QByteArray() << 0 << 0 << 30 << QStringList { kInfo, kCurlFailure }
+                                    << true << QByteArray();
     QTest::newRow("204") << TestHttpServer::reply("HTTP/1.1 204 No Content\r\n\r\n") << url << QByteArray() << 0 << 0
                          << 30 << QStringList { kInfo, QStringLiteral("errors: Nothing to download!") } << true
                          << QByteArray();
@@ -170,9 +220,25 @@ void TestFileDownloader::download_data()
     QTest::newRow("stalled head times out")
         << Answer { { { 10000, QByteArray() } } } << url << QByteArray() << 0 << 0 << 1
         << QStringList { kInfo, QStringLiteral("re:^errors: Error: .+ occurred\\.$") } << true << QByteArray();
-    QTest::newRow("stalled body is a reset")
+    QTest::newRow("stalled body is reported")
         << Answer { { { 0, lengthHead(5000) + body.left(1024) }, { 10000, QByteArray() } }, true } << url
-        << QByteArray() << 0 << 0 << 1 << (QStringList { kInfo } << progress({ 20, 20 }) << kReset) << false
+        << QByteArray() << 0 << 0 << 1 << (QStringList { kInfo } << progress({ 20, 20 }) << kCurlFailure) << false
+        << QByteArray();
+    // Two bytes a second stay under the low-speed limit (1 KB/s, here for 1 s).
+    Answer trickle { { { 0, lengthHead(100000) + "ab" } }, true };
+    for (int i = 0; i < 10; ++i)
+        trickle.pieces.append({ 1000, "ab" });
+    QTest::newRow("trickling body is too slow")
+        << trickle << url << QByteArray() << 0 << 0 << 1
+        << (QStringList { kInfo } << progress({ 0, 0 })
+                                  << QStringLiteral("re:^errors: Error: Operation too slow\\..* occurred\\.$"))
+        << false << QByteArray();
+    Answer trickledHead { { { 0, "HTTP/1.1 200 OK\r\n" } }, true };
+    for (int i = 0; i < 10; ++i)
+        trickledHead.pieces.append({ 1000, "X: y\r\n" });
+    QTest::newRow("trickling head is too slow")
+        << trickledHead << url << QByteArray() << 0 << 0 << 1
+        << QStringList { kInfo, QStringLiteral("re:^errors: Error: Operation too slow\\..* occurred\\.$") } << true
         << QByteArray();
     QTest::newRow("unreachable port") << Answer()
                                       << QStringLiteral("http://127.0.0.1:%1/setup-Pelorin.exe").arg(closedPort())
@@ -189,7 +255,7 @@ void TestFileDownloader::download()
     QFETCH(QByteArray, oldFile);
     QFETCH(int, cancelAtProgress);
     QFETCH(int, cancelAfterMs);
-    QFETCH(int, stallSeconds);
+    QFETCH(int, lowSpeedSeconds);
     QFETCH(QStringList, events);
     QFETCH(bool, result);
     QFETCH(QByteArray, file);
@@ -210,7 +276,7 @@ void TestFileDownloader::download()
     }
 
     FileDownloader downloader;
-    downloader.setTimeouts(5, stallSeconds);
+    downloader.setTimeouts(5, lowSpeedSeconds);
     QStringList seen;
     int progressCount = 0;
     connect(&downloader, &FileDownloader::DownloadEvents, this,
@@ -241,8 +307,8 @@ void TestFileDownloader::download()
         QFile saved(destination);
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QCOMPARE(saved.readAll(), file);
-        if (oldFile.isNull())
-            QVERIFY(saved.permissions() & QFileDevice::ExeOwner);
+        // Made runnable only after its signature check, elsewhere.
+        QVERIFY(!(saved.permissions() & QFileDevice::ExeOwner));
     }
 }
 
@@ -333,6 +399,25 @@ void TestFileDownloader::folderCannotBeMade()
     QVERIFY(!downloader.DownloadFile(server.url(QStringLiteral("/f.exe")), destination));
     QCOMPARE(errors, QStringList { QStringLiteral("Cannot write file to disk.\r\rError 20: Not a directory") });
     QVERIFY(!QFile::exists(destination));
+}
+
+void TestFileDownloader::httpsChecksTheCertificate()
+{
+    QSslServer server;
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setLocalCertificate(QSslCertificate(QByteArray(kUntrustedCertificate)));
+    tls.setPrivateKey(QSslKey(QByteArray(kUntrustedKey), QSsl::Ec));
+    server.setSslConfiguration(tls);
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    QTemporaryDir dir;
+    FileDownloader downloader;
+    QStringList errors;
+    connect(&downloader, &FileDownloader::DownloadErrors, this, [&](const QString &m) { errors << m; });
+    const QString url = QStringLiteral("https://127.0.0.1:%1/Soft/pelorin/setup-Pelorin.exe").arg(server.serverPort());
+    downloader.DownloadFile(url, dir.filePath(QStringLiteral("setup-Pelorin.exe")));
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors[0].startsWith(QStringLiteral("Error: SSL certificate problem")), qPrintable(errors[0]));
+    QVERIFY(QDir(dir.path()).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestFileDownloader)
