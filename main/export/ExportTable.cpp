@@ -48,6 +48,8 @@ void perItem(QVector<ExportColumn> *columns, char prefix, const QString &label, 
         c.item = i;
         if (from == From::Correct)
             c.valueLabels = { { 0, T::wrong }, { 1, T::right } };
+        if (from == From::Seconds)
+            c.decimals = 1;
         columns->append(c);
     }
 }
@@ -75,6 +77,7 @@ QVector<ExportColumn> ExportColumns()
       << computed("ClassificationEn", T::classificationEn, From::BandEnglish);
     perItem(&c, 'A', T::answer, Kind::Number, From::Answer);
     perItem(&c, 'C', T::correct, Kind::Number, From::Correct);
+    perItem(&c, 'T', T::seconds, Kind::Number, From::Seconds);
     return c;
 }
 
@@ -103,16 +106,31 @@ bool ExportNumber(const QString &text, double *value)
     if (i != n || whole + fraction > kMaxDigits)
         return false;
     if (value) {
-        if (fraction == 0) {
-            qint64 v = 0;
-            for (int k = start; k < n; ++k)
+        // The digits as one whole number, then one division by a power of
+        // ten: both are exact below 2^53, so the quotient is the double
+        // nearest the decimal, as a full parse would give, at a fraction of
+        // its cost.
+        static constexpr double kPowers[]
+            = { 1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15 };
+        qint64 v = 0;
+        for (int k = start; k < n; ++k) {
+            if (text[k] != QLatin1Char('.'))
                 v = v * 10 + (text[k].unicode() - '0');
-            *value = double(start == 1 ? -v : v);
-        } else {
-            *value = text.toDouble();
         }
+        const double d = double(v) / kPowers[fraction];
+        *value = start == 1 && v != 0 ? -d : d;
     }
     return true;
+}
+
+QString ExportSeconds(qint64 ms)
+{
+    // In whole tenths, so no binary fraction decides a half.
+    const bool negative = ms < 0;
+    const quint64 magnitude = negative ? 0 - quint64(ms) : quint64(ms);
+    const quint64 tenths = magnitude / 100 + (magnitude % 100 >= 50 ? 1 : 0);
+    return (negative && tenths > 0 ? QStringLiteral("-") : QString()) + QString::number(tenths / 10) + QLatin1Char('.')
+        + QChar(u'0' + int(tenths % 10));
 }
 
 void ExportBands(const QString &iq, QString *persian, QString *english)
@@ -127,10 +145,12 @@ void ExportBands(const QString &iq, QString *persian, QString *english)
     }
 }
 
-ExportTable::ExportTable(const RecordSource &ide, const RecordSource &answers, const AnswerKey &key)
+ExportTable::ExportTable(const RecordSource &ide, const RecordSource &answers, const AnswerKey &key,
+    const AnswerLog::FinalLatencies &latencies)
     : m_ide(ide)
     , m_answers(answers)
     , m_key(key)
+    , m_latencies(latencies)
     , m_columns(ExportColumns())
 {
     for (const ExportColumn &c : std::as_const(m_columns)) {
@@ -144,6 +164,43 @@ ExportTable::ExportTable(const RecordSource &ide, const RecordSource &answers, c
     // The first row of a code counts, as a filter on the code would find it.
     for (int r = answers.rowCount() - 1; r >= 0; --r)
         m_answerRow.insert(answers.value(r, answerCode), r);
+}
+
+// Response times repeat a few thousand texts: each is made once.
+QString ExportTable::seconds(qint64 ms) const
+{
+    constexpr qint64 kCachedMs = 600'000;
+    if (ms == AnswerLog::FinalLatencies::kNone)
+        return QString();
+    if (ms < 0 || ms >= kCachedMs)
+        return ExportSeconds(ms);
+    const qsizetype tenths = qsizetype((ms + 50) / 100);
+    if (tenths >= m_seconds.size())
+        m_seconds.resize(tenths + 1);
+    QString &text = m_seconds[tenths];
+    if (text.isNull())
+        text = ExportSeconds(ms);
+    return text;
+}
+
+// Answers repeat a handful of texts, and reading one as a number is slow
+// next to a lookup: each text is scored once against the whole key.
+bool ExportTable::correct(const QString &answer, int item) const
+{
+    constexpr qsizetype kRemembered = 1024;
+    const auto it = m_correctItems.constFind(answer);
+    if (it != m_correctItems.constEnd())
+        return (it.value() >> (item - 1)) & 1;
+    if (m_correctItems.size() >= kRemembered)
+        return IsCorrectAnswer(answer, m_key[size_t(item - 1)]);
+    quint64 items = 0;
+    for (int i = 0; i < kItems; ++i) {
+        if (IsCorrectAnswer(answer, m_key[size_t(i)]))
+            items |= quint64(1) << i;
+    }
+    // A copy of its own: the answer may lie in the record source's memory.
+    m_correctItems.insert(QString(answer.constData(), answer.size()), items);
+    return (items >> (item - 1)) & 1;
 }
 
 int ExportTable::rowCount() const
@@ -160,6 +217,7 @@ void ExportTable::row(int row, QStringList *cells) const
     m_answers.rowValues(answer, &m_answerValues);
     QString persian, english;
     ExportBands(m_ideValues.value(m_ideIq), &persian, &english);
+    const qint64 *latencies = m_latencies.of(m_ideValues.value(m_ideCode));
     static const QString one = QStringLiteral("1"), zero = QStringLiteral("0");
     for (int c = 0; c < n; ++c) {
         const ExportColumn &col = m_columns[c];
@@ -173,13 +231,16 @@ void ExportTable::row(int row, QStringList *cells) const
             cell = f < 0 ? QString() : m_answerValues[f];
             break;
         case From::Correct:
-            cell = f >= 0 && IsCorrectAnswer(m_answerValues[f], m_key[size_t(col.item - 1)]) ? one : zero;
+            cell = f >= 0 && correct(m_answerValues[f], col.item) ? one : zero;
             break;
         case From::BandPersian:
             cell = persian;
             break;
         case From::BandEnglish:
             cell = english;
+            break;
+        case From::Seconds:
+            cell = latencies ? seconds(latencies[col.item - 1]) : QString();
             break;
         }
     }
