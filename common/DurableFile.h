@@ -34,8 +34,4 @@ void syncFolder(const QString &dir);
 /// The system's description of an error code (errno on POSIX).
 QString systemErrorText(int code);
 
-/// The codes the copy reports in the system's own words.
-enum class Fault { IsFolder, AccessDenied, InputOutput };
-QString faultText(Fault fault);
-
 } // namespace DurableFile

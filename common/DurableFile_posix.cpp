@@ -79,17 +79,4 @@ QString systemErrorText(int code)
     return QString::fromLocal8Bit(std::strerror(code));
 }
 
-QString faultText(Fault fault)
-{
-    switch (fault) {
-    case Fault::IsFolder:
-        return systemErrorText(EISDIR);
-    case Fault::AccessDenied:
-        return systemErrorText(EACCES);
-    case Fault::InputOutput:
-        return systemErrorText(EIO);
-    }
-    return {};
-}
-
 } // namespace DurableFile

@@ -6,9 +6,11 @@
 #include "calendar/ShamsiCalendar.h"
 #include "common/DurableFile.h"
 #include "data/AppPaths.h"
+#include "data/DataTexts.h"
 #include "data/Database.h"
 #include "data/Migration.h"
 #include "data/Schema.h"
+#include "data/SqlFailure.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,8 +23,6 @@
 #include <QTemporaryFile>
 #include <QUuid>
 #include <QtEndian>
-
-#include <cerrno>
 
 #include <vector>
 
@@ -39,6 +39,32 @@ bool fail(QString *error, const QString &message)
     if (error)
         *error = message;
     return false;
+}
+
+// The system's words for a failure on \a path, said in Persian.
+bool failOn(QString *error, const QString &said, const QString &path, bool reading = false)
+{
+    return fail(error, SystemFailureText(said, path, reading));
+}
+
+// A disk that fills up takes part of a write without an error; the rest is
+// written again, so the call that fails says why.
+bool writeAll(QFile &file, const char *data, qint64 size)
+{
+    while (size > 0) {
+        const qint64 written = file.write(data, size);
+        if (written <= 0)
+            return false;
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+// A DurableFile step: done, or failed with the system's words in \a said.
+bool stepDone(QString *error, bool done, const QString &said, const QString &path)
+{
+    return done || failOn(error, said, path);
 }
 
 // Journal files left beside a replaced database belong to the old file;
@@ -70,11 +96,7 @@ bool checkLength(const QString &path, QString *error)
     }
     if (file.size() >= expected)
         return true;
-    return fail(error,
-        QStringLiteral("%1: cut short (%2 of %3 bytes)")
-            .arg(QFileInfo(path).fileName())
-            .arg(file.size())
-            .arg(expected));
+    return fail(error, RestoreTexts::cutShort.arg(QFileInfo(path).fileName()).arg(file.size()).arg(expected));
 }
 
 } // namespace
@@ -95,21 +117,24 @@ bool copyFile(const QString &source, const QString &destination, QString *error,
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return fail(error, in.errorString());
+        return failOn(error, in.errorString(), source, true);
     // A link is followed, so the file it names is replaced, not the link.
     const QFileInfo named(destination);
     const QFileInfo target(named.isSymLink() ? named.symLinkTarget() : named.absoluteFilePath());
+    const QString where = target.absoluteFilePath();
     if (target.isDir())
-        return fail(error, DurableFile::faultText(DurableFile::Fault::IsFolder));
+        return fail(error, DataTexts::isFolder.arg(QDir::toNativeSeparators(where)));
     // A rename would replace a file the user may not write; refuse as a write would.
     if (target.exists() && !target.isWritable())
-        return fail(error, DurableFile::faultText(DurableFile::Fault::AccessDenied));
+        return fail(error, DataTexts::fileReadOnly.arg(QDir::toNativeSeparators(where)));
+    if (!QFileInfo(target.absolutePath()).isDir())
+        return fail(error, DataTexts::folderNotFound.arg(QDir::toNativeSeparators(target.absolutePath())));
 
     // The temporary file carries the destination's name so a leftover one
     // after a crash says what it was.
     QTemporaryFile out(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
     if (!out.open())
-        return fail(error, out.errorString());
+        return failOn(error, out.errorString(), target.absolutePath());
 
     const qint64 length = in.size();
     DurableFile::adviseSequential(in);
@@ -127,30 +152,31 @@ bool copyFile(const QString &source, const QString &destination, QString *error,
             blockSize = qMin(kBlockSize, length - offset);
             const qint64 got = in.read(block.data(), blockSize);
             if (got < 0)
-                return fail(error, in.errorString());
+                return failOn(error, in.errorString(), source, true);
             if (got != blockSize) // the source was cut short while copying
-                return fail(error, DurableFile::faultText(DurableFile::Fault::InputOutput));
+                return fail(error, Text::sourceShrank.arg(QDir::toNativeSeparators(source)));
         }
         const qint64 end = qMin(offset + kChunkSize, length);
         if (end < blockStart + blockSize)
             continue;
-        if (out.write(block.data(), blockSize) != blockSize)
-            return fail(error, out.errorString());
+        if (!writeAll(out, block.data(), blockSize))
+            return failOn(error, out.errorString(), where);
         // A synced copy starts the disk on what is written while the copy
         // goes on, so the final sync does not wait for all of it at once.
         if (durability == Durability::Synced && end - started >= kWritebackStep) {
             if (!out.flush())
-                return fail(error, out.errorString());
+                return failOn(error, out.errorString(), where);
             DurableFile::startWriteback(out, started, end - started);
             started = end;
         }
     }
+    QString said;
     if (durability == Durability::Synced) {
-        if (!DurableFile::flushToDisk(out, error))
+        if (!stepDone(error, DurableFile::flushToDisk(out, &said), said, where))
             return false;
     } else {
         if (!out.flush())
-            return fail(error, out.errorString());
+            return failOn(error, out.errorString(), where);
         DurableFile::startWriteback(out, 0, 0);
     }
 
@@ -158,7 +184,7 @@ bool copyFile(const QString &source, const QString &destination, QString *error,
         ? QFile::permissions(target.absoluteFilePath())
         : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
     out.setPermissions(permissions);
-    if (!DurableFile::renameIntoPlace(out.fileName(), target.absoluteFilePath(), error))
+    if (!stepDone(error, DurableFile::renameIntoPlace(out.fileName(), where, &said), said, where))
         return false;
     out.setAutoRemove(false);
     if (durability == Durability::Synced)
@@ -168,7 +194,8 @@ bool copyFile(const QString &source, const QString &destination, QString *error,
 
 bool waitForDisk(const QString &path, QString *error)
 {
-    if (!DurableFile::flushPathToDisk(path, error))
+    QString said;
+    if (!stepDone(error, DurableFile::flushPathToDisk(path, &said), said, path))
         return false;
     // The rename that needs to be lasting is in the folder of the file a link names.
     DurableFile::syncFolder(QFileInfo(QFileInfo(path).canonicalFilePath()).absolutePath());
@@ -290,7 +317,7 @@ RestoreResult restoreDatabase(const QString &source, QString *error, QString *sa
     QString keep;
     if (QFileInfo::exists(database)) {
         if (!QDir().mkpath(AppPaths::backupDir())) {
-            fail(error, QStringLiteral("%1: %2").arg(AppPaths::backupDir(), DurableFile::systemErrorText(errno)));
+            fail(error, DataTexts::folderNotMade.arg(QDir::toNativeSeparators(AppPaths::backupDir())));
             return RestoreResult::CopyFailed;
         }
         keep = safetyCopyPath(Clock::now());

@@ -38,14 +38,14 @@ enum class Durability {
 /// Copies \a source to \a destination in kChunkSize chunks, calling
 /// \a beforeChunk before each one. The bytes go to a temporary file beside
 /// the destination, which is renamed over it: the destination is either
-/// untouched or holds exactly the source's bytes. On failure \a error holds
-/// the system's description and nothing is left.
+/// untouched or holds exactly the source's bytes. On failure \a error says
+/// why in Persian (disk full, read-only, not found, ...) and nothing is left.
 bool copyFile(const QString &source, const QString &destination, QString *error,
     const ChunkHook &beforeChunk = interfaceTurns(), Durability durability = Durability::Synced);
 
 /// Waits until \a path (a copy made with Durability::Started) and its folder
-/// entry are on the disk; false, with the system's description, when the
-/// disk could not take them.
+/// entry are on the disk; false, with the reason in Persian, when the disk
+/// could not take them.
 bool waitForDisk(const QString &path, QString *error);
 
 /// The hidden time holder's text: hour without leading zero, ".", two-digit

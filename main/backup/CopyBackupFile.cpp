@@ -28,8 +28,8 @@ bool WaitForBackupOnDisk(const QString &path, QWidget *owner)
     return false;
 }
 
-void ShowCopyFailure(QWidget *owner, const QString &systemError)
+void ShowCopyFailure(QWidget *owner, const QString &reason)
 {
-    Dialogs::message(owner, AppInfo::title(), Text::copyFailed + QStringLiteral("\r\n") + systemError, QMessageBox::Ok,
+    Dialogs::message(owner, AppInfo::title(), Text::copyFailed + QStringLiteral("\r\n") + reason, QMessageBox::Ok,
         Dialogs::Icon::Critical);
 }

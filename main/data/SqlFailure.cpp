@@ -1,5 +1,6 @@
 #include "data/SqlFailure.h"
 
+#include "common/DurableFile.h"
 #include "data/DataTexts.h"
 
 #include <QDir>
@@ -66,16 +67,25 @@ QString FileFailureText(const QFileDevice &file)
 {
     if (file.error() == QFileDevice::NoError)
         return QString();
-    // Qt words a failed call as the system's own text for its errno; that is
-    // the only trace of why it failed.
-    const QString said = file.errorString();
-    const auto is = [&said](int code) { return said == qt_error_string(code); };
-    const QString where = QDir::toNativeSeparators(QFileInfo(file.fileName()).absoluteFilePath());
+    return SystemFailureText(file.errorString(), file.fileName());
+}
+
+QString SystemFailureText(const QString &said, const QString &path, bool reading)
+{
+    // Qt and DurableFile word a failed call as the system's own text for its
+    // errno; that is the only trace of why it failed.
+    const auto is
+        = [&said](int code) { return said == qt_error_string(code) || said == DurableFile::systemErrorText(code); };
+    const QString where = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
     if (is(ENOSPC) || is(EDQUOT))
         return DataTexts::diskFull;
-    if (is(EROFS) || is(EACCES) || is(EPERM))
+    if (is(EROFS))
         return DataTexts::fileReadOnly.arg(where);
+    if (is(EACCES) || is(EPERM))
+        return (reading ? DataTexts::readDenied : DataTexts::fileReadOnly).arg(where);
     if (is(ENOENT) || is(ENOTDIR))
         return DataTexts::notFound.arg(where);
+    if (is(EISDIR))
+        return DataTexts::isFolder.arg(where);
     return DataTexts::ioError;
 }

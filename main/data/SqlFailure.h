@@ -19,5 +19,10 @@ QString SqliteFailureText(int code);
 /// never the system's own English. \a file is the device that failed.
 QString FileFailureText(const QFileDevice &file);
 
+/// The same for a failure the system described in its own words \a said
+/// (QFile's errorString() or DurableFile's text) while working on \a path.
+/// \a reading: a refused read is said as such, not as a read-only file.
+QString SystemFailureText(const QString &said, const QString &path, bool reading = false);
+
 /// Whether SQLite gave up because another connection holds a lock.
 bool IsLockedFailure(const QSqlError &error);

@@ -5,8 +5,7 @@
 
 #include <QFileInfo>
 
-#include <cerrno>
-#include <cstring>
+#include <memory>
 
 using namespace BackupFixtures;
 
@@ -95,33 +94,54 @@ void TestBackup::failedCopyNamesTheFaultAndLeavesNothing_data()
 {
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("destination");
-    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("disk"); // a SmallDisk::Kind on "small", -1 for none
+    QTest::addColumn<QString>("message"); // %1: the path named, inside the test's folder
+    QTest::addColumn<QString>("named");
 
-    const QString missing = QString::fromLocal8Bit(std::strerror(ENOENT));
-    QTest::newRow("unreadable source: missing") << "missing.mdb"
-                                                << "copy.mdbB" << missing;
-    QTest::newRow("unwritable destination: no such folder") << "DBres.mdb"
-                                                            << "gone/copy.mdbB" << missing;
-    QTest::newRow("unwritable destination: a folder") << "DBres.mdb"
-                                                      << "folder" << QString::fromLocal8Bit(std::strerror(EISDIR));
+    const int none = -1, full = int(SmallDisk::Kind::Full), readOnly = int(SmallDisk::Kind::ReadOnly);
+    QTest::newRow("source missing") << "missing.mdb"
+                                    << "copy.mdbB" << none << DataTexts::notFound << "missing.mdb";
+    QTest::newRow("no such folder") << "DBres.mdb"
+                                    << "gone/copy.mdbB" << none << DataTexts::folderNotFound << "gone";
+    QTest::newRow("a folder in its place") << "DBres.mdb"
+                                           << "folder" << none << DataTexts::isFolder << "folder";
+    QTest::newRow("read-only folder") << "DBres.mdb"
+                                      << "small/copy.mdbB" << readOnly << DataTexts::fileReadOnly << "small";
+    QTest::newRow("disk full") << "DBres.mdb"
+                               << "small/copy.mdbB" << full << DataTexts::diskFull << QString();
 }
 
+// A failed copy says what happened in Persian, never the system's English,
+// and leaves no partial file behind.
 void TestBackup::failedCopyNamesTheFaultAndLeavesNothing()
 {
     QFETCH(QString, source);
     QFETCH(QString, destination);
+    QFETCH(int, disk);
     QFETCH(QString, message);
+    QFETCH(QString, named);
 
     QTemporaryDir dir;
-    writeFile(dir.filePath(QStringLiteral("DBres.mdb")), randomBytes(9000));
+    // Larger than the small disk.
+    writeFile(dir.filePath(QStringLiteral("DBres.mdb")), randomBytes(300000));
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
-    const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    std::unique_ptr<SmallDisk> small;
+    if (disk >= 0) {
+        small = std::make_unique<SmallDisk>(dir.filePath(QStringLiteral("small")), SmallDisk::Kind(disk));
+        if (!small->ready())
+            QSKIP("this fault needs a file system of its own: run as root");
+    }
+    const auto entries = [&dir](const QString &sub) {
+        return QDir(dir.filePath(sub)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    const QStringList before = entries(QStringLiteral("."));
 
     QString error;
     QVERIFY(!Backup::copyFile(dir.filePath(source), dir.filePath(destination), &error, {}));
-    QVERIFY2(error.contains(message), qPrintable(error));
-    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
-    QCOMPARE(QDir(dir.filePath(QStringLiteral("folder"))).isEmpty(), true);
+    QCOMPARE(error, named.isEmpty() ? message : message.arg(QDir::toNativeSeparators(dir.filePath(named))));
+    QCOMPARE(entries(QStringLiteral(".")), before);
+    QCOMPARE(entries(QStringLiteral("folder")), QStringList());
+    QCOMPARE(entries(QStringLiteral("small")), QStringList());
 }
 
 // A source that shrinks under the copy must not give a short "backup".
@@ -161,7 +181,7 @@ void TestBackup::copyLeftToTheDiskIsWhole()
     QCOMPARE(leftovers(dir.path()), QStringList());
     QVERIFY2(Backup::waitForDisk(destination, &error), qPrintable(error));
     QVERIFY(!Backup::waitForDisk(dir.filePath(QStringLiteral("gone.mdbB")), &error));
-    QCOMPARE(error, QString::fromLocal8Bit(std::strerror(ENOENT)));
+    QCOMPARE(error, DataTexts::notFound.arg(QDir::toNativeSeparators(dir.filePath(QStringLiteral("gone.mdbB")))));
 }
 
 void TestBackup::timeText_data()

@@ -4,6 +4,7 @@
 #include "backup/ProgramEnd.h"
 #include "calendar/Clock.h"
 #include "common/Dialogs.h"
+#include "data/DataTexts.h"
 #include "tests/common/Children.h"
 
 #include <QFileInfo>
@@ -12,8 +13,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include <cerrno>
-#include <cstring>
+#include <memory>
 
 using namespace BackupFixtures;
 
@@ -54,11 +54,6 @@ QStringList takeMessages()
     return out;
 }
 
-QString systemText(int code)
-{
-    return QString::fromLocal8Bit(std::strerror(code));
-}
-
 enum class Path { Empty, NewFile, ExistingLarger, MissingFolder, GoodBackup, RandomBytes };
 
 } // namespace
@@ -72,8 +67,8 @@ class TestBackupWindow : public QObject
 private Q_SLOTS:
     void init();
     void cleanup();
-    void copyFailureShowsTheSystemText_data();
-    void copyFailureShowsTheSystemText();
+    void copyFailureSaysWhyInPersian_data();
+    void copyFailureSaysWhyInPersian();
     void copyLetsTheInterfaceRun();
     void backupAndRestore_data();
     void backupAndRestore();
@@ -100,29 +95,41 @@ void TestBackupWindow::cleanup()
     Dialogs::setTestMode(false);
 }
 
-void TestBackupWindow::copyFailureShowsTheSystemText_data()
+void TestBackupWindow::copyFailureSaysWhyInPersian_data()
 {
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("destination");
-    QTest::addColumn<QString>("system");
+    QTest::addColumn<bool>("smallDisk");
+    QTest::addColumn<QString>("reason"); // <dir>: the test's folder
 
     QTest::newRow("unreadable source") << "missing.mdb"
-                                       << "copy.mdbB" << systemText(ENOENT);
+                                       << "copy.mdbB" << false << DataTexts::notFound.arg("<dir>/missing.mdb");
     QTest::newRow("unwritable destination") << "DBres.mdb"
-                                            << "gone/copy.mdbB" << systemText(ENOENT);
+                                            << "gone/copy.mdbB" << false << DataTexts::folderNotFound.arg("<dir>/gone");
+    QTest::newRow("disk full") << "DBres.mdb"
+                               << "small/copy.mdbB" << true << DataTexts::diskFull;
 }
 
-void TestBackupWindow::copyFailureShowsTheSystemText()
+// The copy message keeps its words and adds what happened, in Persian.
+void TestBackupWindow::copyFailureSaysWhyInPersian()
 {
     QFETCH(QString, source);
     QFETCH(QString, destination);
-    QFETCH(QString, system);
+    QFETCH(bool, smallDisk);
+    QFETCH(QString, reason);
 
     QTemporaryDir dir;
-    writeFile(dir.filePath(QStringLiteral("DBres.mdb")), randomBytes(100));
+    writeFile(dir.filePath(QStringLiteral("DBres.mdb")), randomBytes(300000));
+    std::unique_ptr<SmallDisk> small;
+    if (smallDisk) {
+        small = std::make_unique<SmallDisk>(dir.filePath(QStringLiteral("small")), SmallDisk::Kind::Full);
+        if (!small->ready())
+            QSKIP("a full disk needs a file system of its own: run as root");
+    }
     QVERIFY(!CopyBackupFile(dir.filePath(source), dir.filePath(destination)));
+    reason.replace(QStringLiteral("<dir>"), QDir::toNativeSeparators(dir.path()));
     QCOMPARE(takeMessages(),
-        QStringList { box(Text::title, Dialogs::Icon::Critical, QMessageBox::Ok, Text::copyFailed + system) });
+        QStringList { box(Text::title, Dialogs::Icon::Critical, QMessageBox::Ok, Text::copyFailed + reason) });
 }
 
 void TestBackupWindow::copyLetsTheInterfaceRun()
@@ -164,10 +171,11 @@ void TestBackupWindow::backupAndRestore_data()
         << false << Path::ExistingLarger << int(QMessageBox::No)
         << QStringList { replace, box(Text::title, Dialogs::Icon::Information, QMessageBox::Ok, Text::backupNotDone) }
         << false;
-    QTest::newRow("backup into a missing folder") << false << Path::MissingFolder << 0
-                                                  << QStringList { box(Text::title, Dialogs::Icon::Critical,
-                                                         QMessageBox::Ok, Text::copyFailed + systemText(ENOENT)) }
-                                                  << false;
+    QTest::newRow("backup into a missing folder")
+        << false << Path::MissingFolder << 0
+        << QStringList { box(Text::title, Dialogs::Icon::Critical, QMessageBox::Ok,
+               Text::copyFailed + DataTexts::folderNotFound.arg("<dir>/gone")) }
+        << false;
     QTest::newRow("restore, empty path") << true << Path::Empty << 0
                                          << QStringList { box(Text::error, Dialogs::Icon::Warning, QMessageBox::Ok,
                                                 Text::restorePathEmpty) }
@@ -227,6 +235,7 @@ void TestBackupWindow::backupAndRestore()
     restoring ? window.restore() : window.backup();
 
     QStringList shown = takeMessages();
+    messages.replaceInStrings(QStringLiteral("<dir>"), QDir::toNativeSeparators(folder.dir.path()));
     if (messages.last() == QLatin1String("refused")) {
         QCOMPARE(shown.size(), 2);
         QVERIFY2(shown.last().startsWith(box(Text::error, Dialogs::Icon::Warning, QMessageBox::Ok, QString())),

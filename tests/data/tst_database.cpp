@@ -1,4 +1,5 @@
 #include "ProgramFolder.h"
+#include "common/DurableFile.h"
 #include "common/LeadingNumber.h"
 #include "data/DataTexts.h"
 #include "data/SqlFailure.h"
@@ -10,6 +11,8 @@
 #include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QUuid>
+
+#include <cerrno>
 
 namespace {
 
@@ -97,6 +100,8 @@ private Q_SLOTS:
     void existingFileGainsIndexesAndNothingElse();
     void fileFailuresAreSaidInPersian_data();
     void fileFailuresAreSaidInPersian();
+    void systemWordsAreSaidInPersian_data();
+    void systemWordsAreSaidInPersian();
     void lenientNumber_data();
     void lenientNumber();
 };
@@ -359,7 +364,8 @@ void TestDatabase::fileFailuresAreSaidInPersian_data()
     QTest::newRow("disk full") << "/dev/full" << true << DataTexts::diskFull;
     QTest::newRow("file not there") << missing << false << DataTexts::notFound.arg(QDir::toNativeSeparators(missing));
     QTest::newRow("folder not there") << missing << true << DataTexts::notFound.arg(QDir::toNativeSeparators(missing));
-    QTest::newRow("a folder in its place") << QDir::tempPath() << true << DataTexts::ioError;
+    QTest::newRow("a folder in its place")
+        << QDir::tempPath() << true << DataTexts::isFolder.arg(QDir::toNativeSeparators(QDir::tempPath()));
 }
 
 // What the user reads when a file cannot be written or read: the reason in
@@ -377,6 +383,36 @@ void TestDatabase::fileFailuresAreSaidInPersian()
     }
     QVERIFY(file.error() != QFileDevice::NoError);
     QCOMPARE(FileFailureText(file), said);
+}
+
+void TestDatabase::systemWordsAreSaidInPersian_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("reading");
+    QTest::addColumn<QString>("said"); // %1: the path
+    QTest::newRow("disk full") << ENOSPC << false << DataTexts::diskFull;
+    QTest::newRow("quota used up") << EDQUOT << false << DataTexts::diskFull;
+    QTest::newRow("read-only disk") << EROFS << false << DataTexts::fileReadOnly;
+    QTest::newRow("write refused") << EACCES << false << DataTexts::fileReadOnly;
+    QTest::newRow("write not permitted") << EPERM << false << DataTexts::fileReadOnly;
+    QTest::newRow("read refused") << EACCES << true << DataTexts::readDenied;
+    QTest::newRow("not there") << ENOENT << true << DataTexts::notFound;
+    QTest::newRow("a file for a folder") << ENOTDIR << false << DataTexts::notFound;
+    QTest::newRow("a folder for a file") << EISDIR << false << DataTexts::isFolder;
+    QTest::newRow("disk fault") << EIO << false << DataTexts::ioError;
+}
+
+// The system's words for a failure, as Qt's files and the durable writes
+// give them, are said in Persian with the path where it helps.
+void TestDatabase::systemWordsAreSaidInPersian()
+{
+    QFETCH(int, code);
+    QFETCH(bool, reading);
+    QFETCH(QString, said);
+    const QString path = QDir::temp().absoluteFilePath(QStringLiteral("Back/copy.mdbB"));
+    const QString expected = said.contains(QLatin1String("%1")) ? said.arg(QDir::toNativeSeparators(path)) : said;
+    for (const QString &system : { qt_error_string(code), DurableFile::systemErrorText(code) })
+        QCOMPARE(SystemFailureText(system, path, reading), expected);
 }
 
 void TestDatabase::lenientNumber_data()
