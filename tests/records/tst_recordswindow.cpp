@@ -9,6 +9,7 @@
 #include "tests/common/Children.h"
 #include "ui/ClinicValues.h"
 #include "ui/DateTexts.h"
+#include "ui/RequiredTexts.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -50,6 +51,8 @@ void addPeople()
         ide.setField(QStringLiteral("LName"), QString::fromUtf8(p.last));
         ide.setField(QStringLiteral("Group"), QString::fromUtf8(p.group));
         ide.setField(QStringLiteral("Sen"), QStringLiteral("7"));
+        ide.setField(QStringLiteral("Jens"), QStringLiteral("پسر"));
+        ide.setField(QStringLiteral("Tahsil"), QStringLiteral("دبستان")); // registration asks for it
         QVERIFY(ide.update());
         answer.addNew();
         answer.setField(QStringLiteral("Code"), QString::fromUtf8(p.code));
@@ -134,6 +137,8 @@ private Q_SLOTS:
     void leavingAPendingEditAsks_data();
     void leavingAPendingEditAsks();
     void editPanelTrims();
+    void editPanelRefusesMissingDetails_data();
+    void editPanelRefusesMissingDetails();
     void failedRefreshIsShown_data();
     void failedRefreshIsShown();
     void printTakesTheStoredProfile();
@@ -701,6 +706,74 @@ void TestRecordsWindow::editPanelTrims()
     QCOMPARE(check.field(QStringLiteral("Tahsil")), QStringLiteral("اول"));
     QCOMPARE(check.field(QStringLiteral("Azmayande")), QString());
     QCOMPARE(child<QLineEdit>(m_window, "TextFName")->text(), QStringLiteral("مريم"));
+}
+
+void TestRecordsWindow::editPanelRefusesMissingDetails_data()
+{
+    QTest::addColumn<QStringList>("emptied"); // fields left empty or blank
+    QTest::addColumn<QString>("blank"); // what they hold
+    QTest::addColumn<QString>("notice");
+    QTest::addColumn<QString>("focused");
+    for (const char *blank : { "", "   " }) {
+        const QString b = QString::fromLatin1(blank);
+        const QString suffix = b.isEmpty() ? QStringLiteral(", empty") : QStringLiteral(", blanks");
+        const auto row = [&](const char *name, const QStringList &emptied, const QString &notice) {
+            QTest::newRow(qPrintable(QLatin1String(name) + suffix)) << emptied << b << notice << emptied.first();
+        };
+        row("first name", { "TextFName" }, RequiredTexts::missingFirstName);
+        row("family name", { "TextLName" }, RequiredTexts::missingLastName);
+        row("age", { "TextSen" }, RequiredTexts::missingAge);
+        row("group", { "TextGroup" }, RequiredTexts::missingGroup);
+        row("education", { "TextTahsil" }, RequiredTexts::missingEducation);
+    }
+    // Registration's order: the names, then age, group, education.
+    QTest::newRow("education and first name")
+        << QStringList { "TextFName", "TextTahsil" } << QString() << RequiredTexts::missingFirstName << "TextFName";
+    QTest::newRow("education and group") << QStringList { "TextGroup", "TextTahsil" } << QStringLiteral(" ")
+                                         << RequiredTexts::missingGroup << "TextGroup";
+    QTest::newRow("age before group") << QStringList { "TextGroup", "TextSen" } << QString()
+                                      << RequiredTexts::missingAge << "TextSen";
+}
+
+// The edit panel keeps registration's required details: a missing one is
+// named, its field gets the focus, nothing is stored and the edit stays
+// pending so the user can complete it.
+void TestRecordsWindow::editPanelRefusesMissingDetails()
+{
+    QFETCH(QStringList, emptied);
+    QFETCH(QString, blank);
+    QFETCH(QString, notice);
+    QFETCH(QString, focused);
+    const QString examiner = QStringLiteral("دکتر کريمي");
+    clickRow(*m_window, 1);
+    child<QPushButton>(m_window, "Command9")->click();
+    child<QLineEdit>(m_window, "TextAzmayande")->setText(examiner);
+    for (const QString &name : emptied)
+        child<QLineEdit>(m_window, qPrintable(name))->setText(blank);
+    noticeTexts();
+    child<QPushButton>(m_window, "Command7")->click();
+    QCOMPARE(noticeTexts(), QStringList { QStringLiteral("notice:") + notice });
+    QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(m_window, qPrintable(focused)));
+
+    RecordSource check;
+    QVERIFY(
+        check.openWhere(Database::File::Examinee, QStringLiteral("IDE"), QStringLiteral("Code"), QStringLiteral("2")));
+    const QStringList fields = { "FName", "LName", "Sen", "Group", "Tahsil", "Azmayande" };
+    QStringList now;
+    for (const QString &f : fields)
+        now << check.field(f);
+    QCOMPARE(now, (QStringList { "مريم", "رضايي", "7", "B", "دبستان", "" }));
+    QVERIFY(child<RecordSource>(m_window, "Adodc2")->hasPending());
+    QCOMPARE(child<QLineEdit>(m_window, "TextAzmayande")->text(), examiner);
+
+    // Filled in, the same edit saves.
+    for (const QString &name : emptied)
+        child<QLineEdit>(m_window, qPrintable(name))->setText(QStringLiteral("8"));
+    child<QPushButton>(m_window, "Command7")->click();
+    QCOMPARE(noticeTexts(), QStringList());
+    QVERIFY(check.refreshWhere(QStringLiteral("Code"), QStringLiteral("2")));
+    QCOMPARE(check.field(QStringLiteral("Azmayande")), examiner);
+    QVERIFY(!child<RecordSource>(m_window, "Adodc2")->hasPending());
 }
 
 void TestRecordsWindow::failedRefreshIsShown_data()

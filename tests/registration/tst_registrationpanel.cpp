@@ -15,6 +15,7 @@
 #include "test/window/TestWindow.h"
 #include "tests/common/Children.h"
 #include "ui/DateTexts.h"
+#include "ui/RequiredTexts.h"
 #include "ui/WrapButton.h"
 
 #include <QApplication>
@@ -202,11 +203,11 @@ void TestRegistrationPanel::failedCheckNotifiesAndFocuses_data()
 {
     QTest::addColumn<QString>("cleared"); // objectName of the field left empty
     QTest::addColumn<QString>("message");
-    QTest::newRow("code") << "Text2_2" << RegistrationTexts::missingCode;
-    QTest::newRow("first name") << "Text2_0" << RegistrationTexts::missingFirstName;
-    QTest::newRow("sex") << "Combo1" << RegistrationTexts::missingSex;
-    QTest::newRow("group") << "Combo3" << RegistrationTexts::missingGroup;
-    QTest::newRow("education") << "Text2_3" << RegistrationTexts::missingEducation;
+    QTest::newRow("code") << "Text2_2" << RequiredTexts::missingCode;
+    QTest::newRow("first name") << "Text2_0" << RequiredTexts::missingFirstName;
+    QTest::newRow("sex") << "Combo1" << RequiredTexts::missingSex;
+    QTest::newRow("group") << "Combo3" << RequiredTexts::missingGroup;
+    QTest::newRow("education") << "Text2_3" << RequiredTexts::missingEducation;
 }
 
 void TestRegistrationPanel::failedCheckNotifiesAndFocuses()

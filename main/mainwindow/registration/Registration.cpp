@@ -4,9 +4,11 @@
 #include "common/LeadingNumber.h"
 #include "common/PersianInput.h"
 #include "data/RecordSource.h"
+#include "data/RequiredDetails.h"
 #include "data/Transaction.h"
 #include "mainwindow/registration/RegistrationTexts.h"
 #include "ui/DateTexts.h"
+#include "ui/RequiredTexts.h"
 
 #include <limits>
 
@@ -27,24 +29,28 @@ qint64 proposalAfter(const QString &code)
 std::optional<FailedCheck> FirstFailedCheck(const RegistrationForm &form)
 {
     using F = RegistrationForm::Field;
-    const struct
-    {
-        F field;
-        QString value;
-        QString message;
-    } checks[] = {
-        { F::Code, form.code.trimmed(), RegistrationTexts::missingCode },
-        { F::FirstName, form.firstName.trimmed(), RegistrationTexts::missingFirstName },
-        { F::LastName, form.lastName.trimmed(), RegistrationTexts::missingLastName },
-        { F::Sex, form.sex, RegistrationTexts::missingSex },
-        { F::Age, form.age, RegistrationTexts::missingAge },
-        { F::Group, form.group, RegistrationTexts::missingGroup },
-        { F::Education, form.education.trimmed(), RegistrationTexts::missingEducation },
+    using D = RequiredDetail;
+    const auto entry = [&form](D detail) -> std::pair<F, QString> {
+        switch (detail) {
+        case D::Code:
+            return { F::Code, form.code };
+        case D::FirstName:
+            return { F::FirstName, form.firstName };
+        case D::LastName:
+            return { F::LastName, form.lastName };
+        case D::Sex:
+            return { F::Sex, form.sex };
+        case D::Age:
+            return { F::Age, form.age };
+        case D::Group:
+            return { F::Group, form.group };
+        case D::Education:
+            return { F::Education, form.education };
+        }
+        return {};
     };
-    for (const auto &c : checks) {
-        if (c.value.isEmpty())
-            return FailedCheck { c.field, c.message };
-    }
+    if (const auto missing = RequiredDetails::firstMissing([&entry](D detail) { return entry(detail).second; }))
+        return FailedCheck { entry(*missing).first, RequiredTexts::notice(*missing) };
     const ExamineeDates::Fault fault = ReadExamineeDates(form.birthDate, form.testDate).fault;
     if (fault != ExamineeDates::Fault::None)
         return FailedCheck { fault == ExamineeDates::Fault::TestDate ? F::TestDate : F::BirthDate,

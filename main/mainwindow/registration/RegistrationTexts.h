@@ -5,13 +5,8 @@
 /// The texts of registration and of starting a test by code.
 namespace RegistrationTexts {
 
-inline const QString missingCode = QStringLiteral("کد آزمودني را وارد کنيد");
-inline const QString missingFirstName = QStringLiteral("نام آزمودني را وارد کنيد");
-inline const QString missingLastName = QStringLiteral("نام خانوادگي آزمودني را وارد کنيد");
-inline const QString missingSex = QStringLiteral("جنسيت آزمودني را مشخص کنيد");
-inline const QString missingAge = QStringLiteral("سن آزمودني را وارد کنيد");
-inline const QString missingGroup = QStringLiteral("گروه را مشخص کنيد");
-inline const QString missingEducation = QStringLiteral("ميزان تحصيلات آزمودني را وارد کنيد");
+// The notices for missing details are shared with the records window's
+// edit panel: ui/RequiredTexts.h.
 inline const QString duplicateCode = QStringLiteral("فردديگري با اين کد ثبت شده");
 
 inline const QString startPrompt = QStringLiteral(" Plese Insert Code ");

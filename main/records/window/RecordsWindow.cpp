@@ -24,6 +24,7 @@
 #include "ui/FixedWindow.h"
 #include "ui/Fonts.h"
 #include "ui/ReadFailures.h"
+#include "ui/RequiredTexts.h"
 #include "ui/Style.h"
 #include "ui/TimedNotice.h"
 #include "ui/Twips.h"
@@ -495,8 +496,9 @@ void RecordsWindow::datesChanged(bool typed)
         TextSen->setText(proposal);
 }
 
-// The registration panel's date rules: a wrong date stops the save with the
-// panel as it was; an age that disagrees with the dates is asked about.
+// The registration panel's rules: a missing detail or a wrong date stops
+// the save with the edit pending as it was; an age that disagrees with the
+// dates is asked about.
 bool RecordsWindow::saveEdit()
 {
     if (Adodc2->atStart())
@@ -506,6 +508,16 @@ bool RecordsWindow::saveEdit()
         const QString trimmed = edit->text().trimmed();
         if (edit->text() != trimmed)
             edit->setText(trimmed);
+    }
+    // The details this panel edits; the code and the sex are not edited here.
+    using D = RequiredDetail;
+    const QHash<D, QLineEdit *> edited = { { D::FirstName, TextFName }, { D::LastName, TextLName }, { D::Age, TextSen },
+        { D::Group, TextGroup }, { D::Education, TextTahsil } };
+    if (const auto missing
+        = RequiredDetails::firstMissing([&edited](D detail) { return edited[detail]->text(); }, edited.keys())) {
+        ShowTimedNotice(this, RequiredTexts::notice(*missing));
+        edited[*missing]->setFocus();
+        return false;
     }
     const ExamineeDates dates = ReadExamineeDates(TextTavalod->text(), TextEjra->text());
     if (dates.fault != ExamineeDates::Fault::None) {
