@@ -3,6 +3,7 @@
 #include "backup/BackupWindow.h"
 #include "backup/ButtonPicture.h"
 #include "backup/ExitWindowTexts.h"
+#include "backup/PictureButton.h"
 #include "backup/ProgramEnd.h"
 #include "ui/FixedWindow.h"
 #include "ui/Fonts.h"
@@ -55,6 +56,11 @@ ExitWindow::ExitWindow(std::function<void()> reloadMainWindow, QWidget *parent)
     c2 = makePicture("c2", kCancelLeft, QStringLiteral("exit_cancel_hot"), Text::cancel, true);
     k2->hide();
     c2->hide();
+    // A screen reader presses either picture of a button alike.
+    for (PictureButton *picture : { k1, k2 })
+        connect(picture, &PictureButton::pressed, this, &ExitWindow::accept);
+    for (PictureButton *picture : { c1, c2 })
+        connect(picture, &PictureButton::pressed, this, &ExitWindow::cancel);
 
     Timer2 = new QTimer(this);
     Timer3 = new QTimer(this);
@@ -76,10 +82,10 @@ ExitWindow::~ExitWindow()
     delete m_backup;
 }
 
-QLabel *ExitWindow::makePicture(
+PictureButton *ExitWindow::makePicture(
     const char *name, int left, const QString &art, const QString &caption, bool highlighted)
 {
-    auto *picture = new QLabel(this);
+    auto *picture = new PictureButton(this);
     picture->setObjectName(QLatin1String(name));
     picture->setGeometry(Twips::rect(left, kButtonTop, 1440, 525));
     picture->setPixmap(ButtonPicture(art, caption, highlighted));
@@ -87,7 +93,8 @@ QLabel *ExitWindow::makePicture(
     // Tracked so that moves over a picture never reach the background.
     picture->setMouseTracking(true);
     picture->installEventFilter(this);
-    // Reachable by Tab, read out by its word, framed while it has the focus.
+    // Reachable by Tab, read out as a button by its word, framed while it
+    // has the focus.
     picture->setFocusPolicy(Qt::StrongFocus);
     picture->setAccessibleName(caption);
     picture->setStyleSheet(QStringLiteral("QLabel:focus { border: 2px solid rgb(24, 40, 28); }"));

@@ -9,6 +9,7 @@
 class QCheckBox;
 class QLabel;
 class QTimer;
+class PictureButton;
 
 /// The exit window exitpro: asks to confirm leaving, offers a backup on the
 /// way out, or goes back to a freshly loaded main window.
@@ -40,10 +41,10 @@ private:
     // The controls keep their form names; tests reach them by objectName.
     QLabel *Label1 = nullptr;
     QCheckBox *Check1 = nullptr;
-    QLabel *k1 = nullptr;
-    QLabel *k2 = nullptr;
-    QLabel *c1 = nullptr;
-    QLabel *c2 = nullptr;
+    PictureButton *k1 = nullptr;
+    PictureButton *k2 = nullptr;
+    PictureButton *c1 = nullptr;
+    PictureButton *c2 = nullptr;
     QTimer *Timer2 = nullptr;
     QTimer *Timer3 = nullptr;
     QTimer *tmCaptionAnimate = nullptr;
@@ -57,7 +58,8 @@ protected:
 
 private:
     void swapPictures(QLabel *shown, QLabel *replacement);
-    QLabel *makePicture(const char *name, int left, const QString &art, const QString &caption, bool highlighted);
+    PictureButton *makePicture(
+        const char *name, int left, const QString &art, const QString &caption, bool highlighted);
 
     std::function<void()> m_reloadMainWindow;
     QPointer<BackupWindow> m_backup;

@@ -8,6 +8,7 @@
 #include "tests/common/Children.h"
 #include "ui/WrapButton.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -22,6 +23,8 @@ const QString title = QStringLiteral("تهيه نسخه پشتيبان");
 const QString titleLeadingBlank = QStringLiteral(" تهيه نسخه پشتيبان");
 const QString titleBackingUp = QStringLiteral("پشتيبان گيري");
 const QString question = QStringLiteral("آيا براي خروج از برنامه اطمينان داريد");
+const QString accept = QStringLiteral("تاييد");
+const QString cancel = QStringLiteral("انصراف");
 } // namespace Text
 
 // The mouse resting over \a widget (offscreen has no real pointer).
@@ -53,6 +56,8 @@ private Q_SLOTS:
     void keyboard_data();
     void keyboard();
     void focusStaysWhenThePictureChanges();
+    void picturesAreButtonsToScreenReaders_data();
+    void picturesAreButtonsToScreenReaders();
     void cancelBringsAFreshMainWindow();
     void closeBoxEndsTheProgram();
     void titleAlternates();
@@ -217,6 +222,43 @@ void TestExitWindow::focusStaysWhenThePictureChanges()
     QTest::keyClick(child<QLabel>(window, "c1"), Qt::Key_Return);
     QVERIFY(back);
     QCOMPARE(m_ended, 0);
+}
+
+void TestExitWindow::picturesAreButtonsToScreenReaders_data()
+{
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("ended");
+    QTest::addColumn<bool>("reloaded");
+    QTest::newRow("confirm") << "k1" << Text::accept << true << false;
+    QTest::newRow("confirm, highlighted") << "k2" << Text::accept << true << false;
+    QTest::newRow("cancel") << "c1" << Text::cancel << false << true;
+    QTest::newRow("cancel, highlighted") << "c2" << Text::cancel << false << true;
+}
+
+// A screen reader hears each picture as a push button with its word, and
+// its press action does what a click does.
+void TestExitWindow::picturesAreButtonsToScreenReaders()
+{
+    QFETCH(QString, picture);
+    QFETCH(QString, name);
+    QFETCH(bool, ended);
+    QFETCH(bool, reloaded);
+    bool back = false;
+    QPointer<ExitWindow> window = ShowExitWindow([&] { back = true; });
+    QAccessibleInterface *button = QAccessible::queryAccessibleInterface(child<QLabel>(window, qPrintable(picture)));
+    QVERIFY(button);
+    QCOMPARE(button->role(), QAccessible::Button);
+    QCOMPARE(button->text(QAccessible::Name), name);
+    QVERIFY(button->state().focusable);
+    QAccessibleActionInterface *actions = button->actionInterface();
+    QVERIFY(actions);
+    QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(m_ended, ended ? 1 : 0);
+    QCOMPARE(back, reloaded);
+    flushDeletes();
+    QCOMPARE(window.isNull(), reloaded); // cancel closes the window
 }
 
 void TestExitWindow::cancelBringsAFreshMainWindow()
