@@ -1,5 +1,7 @@
 #include "Fonts.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QStringList>
@@ -32,6 +34,38 @@ QFont make(const char *family, int pixelSize, bool bold)
 } // namespace
 
 namespace Fonts {
+
+bool isolate(const QString &folder, QString *error)
+{
+    // Grey-scale anti-aliasing without hinting: the same on every machine.
+    static const char Config[] = R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig>
+  <cachedir>%1</cachedir>
+  <match target="font">
+    <edit name="antialias" mode="assign"><bool>true</bool></edit>
+    <edit name="hinting" mode="assign"><bool>false</bool></edit>
+    <edit name="hintstyle" mode="assign"><const>hintnone</const></edit>
+    <edit name="autohint" mode="assign"><bool>false</bool></edit>
+    <edit name="rgba" mode="assign"><const>none</const></edit>
+    <edit name="lcdfilter" mode="assign"><const>lcdnone</const></edit>
+    <edit name="embeddedbitmap" mode="assign"><bool>false</bool></edit>
+  </match>
+</fontconfig>
+)";
+    const QString path = QDir(folder).filePath(QStringLiteral("fonts.conf"));
+    QFile file(path);
+    const QByteArray text = QString::fromLatin1(Config)
+                                .arg(QDir(folder).filePath(QStringLiteral("cache")).toHtmlEscaped())
+                                .toUtf8();
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size()) {
+        *error = QStringLiteral("cannot write %1").arg(path);
+        return false;
+    }
+    file.close();
+    qputenv("FONTCONFIG_FILE", QFile::encodeName(path));
+    return true;
+}
 
 bool load(QString *error)
 {

@@ -18,6 +18,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 namespace {
@@ -108,8 +109,14 @@ int main(int argc, char **argv)
 {
     // Headless and independent of the desktop's settings.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
     QTextStream err(stderr);
+    QTemporaryDir fontConfig;
+    QString error;
+    if (!fontConfig.isValid() || !Fonts::isolate(fontConfig.path(), &error)) {
+        err << "contentgen: " << (error.isEmpty() ? QStringLiteral("no temporary folder") : error) << '\n';
+        return 1;
+    }
+    QGuiApplication app(argc, argv);
 
     QStringList args = app.arguments().mid(1);
     QString sheet;
@@ -127,7 +134,6 @@ int main(int argc, char **argv)
         return 2;
     }
 
-    QString error;
     if (!Fonts::load(&error) || !writeAll(QDir(args.first()), &error)
         || (!sheet.isEmpty() && !savePng(contactSheet(QDir(args.first())), sheet, &error))
         || (!formPreview.isEmpty() && !savePng(answerFormPreview(), formPreview, &error))) {
