@@ -1,14 +1,17 @@
 // Export of a large examinee list with a click log of 36 rows each: CSV,
 // Excel and SPSS, each with its peak memory. The anchor is reading every
-// exported row without writing it.
+// exported row without writing it. Then the workbook alone at several zlib
+// levels (0: the sheet's text without compressing it), the level the export
+// uses being 1.
 //
-//   bench_export [examinees] [formats]   (default 100000 csv,xlsx,sav)
+//   bench_export [examinees] [formats]   (default 100000 csv,xlsx,sav,levels)
 
 #include "BenchFolder.h"
 #include "BenchMeasure.h"
 #include "data/RecordSource.h"
 #include "export/ExportFile.h"
 #include "export/ExportTable.h"
+#include "export/XlsxFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -89,6 +92,23 @@ int main(int argc, char **argv)
             QFileInfo(path).size() / 1048576.0);
         if (!ok)
             std::printf("       %s\n", qPrintable(error));
+    }
+    if (only.isEmpty() || only.contains(QLatin1String("levels"))) {
+        AnswerLog::FinalLatencies latencies;
+        latencies.read(Database::connection(Database::File::Examinee), &error);
+        const ExportTable table(ide, answers, key, latencies);
+        std::printf("  the workbook alone, by zlib level\n");
+        for (const int level : { 0, 1, 2, 3, 6 }) {
+            QFile file(folder.dir.filePath(QStringLiteral("level.xlsx")));
+            file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+            t.restart();
+            const double cpu = cpuMs();
+            const bool ok = WriteXlsx(table, &file, &error, level);
+            file.close();
+            const double used = cpuMs() - cpu;
+            std::printf("  xlsx level %d %s  %8.1f ms, cpu %8.1f ms (%4.1fx anchor), %6.1f MB file\n", level,
+                ok ? "ok  " : "FAIL", msSince(t), used, used / anchorCpu, file.size() / 1048576.0);
+        }
     }
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "data/AnswerLog.h"
 
+#include "data/DataTexts.h"
 #include "data/NativeSqlite.h"
 #include "data/SqlFailure.h"
 
@@ -21,7 +22,7 @@ bool sqlFail(QString *error, const QSqlQuery &q)
 bool sqliteFail(QString *error, sqlite3 *db)
 {
     if (error)
-        *error = QString::fromUtf8(sqlite3_errmsg(db));
+        *error = SqliteFailureText(sqlite3_errcode(db), DataTexts::readFailed);
     return false;
 }
 

@@ -4,7 +4,10 @@
 #include "data/AppPaths.h"
 #include "data/RecordSource.h"
 #include "data/SqlFailure.h"
+#include "export/ExportFailure.h"
 #include "export/ExportTable.h"
+#include "export/ExportTexts.h"
+#include "export/XlsxFile.h"
 #include "test/content/ContentInUse.h"
 #include "test/content/TestContent.h"
 
@@ -14,18 +17,10 @@
 #include <QUuid>
 
 #include <readstat.h>
-#include <xlsxwriter.h>
 
 namespace {
 
 using Kind = ExportColumn::Kind;
-
-bool fail(QString *error, const QString &message)
-{
-    if (error)
-        *error = message;
-    return false;
-}
 
 // ---- CSV -------------------------------------------------------------------
 
@@ -76,9 +71,7 @@ void appendCsvLine(QByteArray *out, const QStringList &cells)
 
 bool writeAll(QIODevice *device, const QByteArray &bytes, QString *error)
 {
-    if (device->write(bytes) != bytes.size())
-        return fail(error, QStringLiteral("write failed: %1").arg(device->errorString()));
-    return true;
+    return device->write(bytes) == bytes.size() || ExportFailed(error, DeviceFailureText(*device));
 }
 
 // ---- shared by the typed formats -------------------------------------------
@@ -113,71 +106,6 @@ int fractionDigits(const QString &number)
 {
     const qsizetype dot = number.indexOf(QLatin1Char('.'));
     return dot < 0 ? 0 : int(number.size() - dot - 1);
-}
-
-// ---- xlsx ------------------------------------------------------------------
-
-bool xlsxFail(QString *error, lxw_error e)
-{
-    return fail(error, QStringLiteral("Excel file: %1").arg(QString::fromUtf8(lxw_strerror(e))));
-}
-
-bool writeXlsx(const ExportTable &table, const QString &path, QString *error)
-{
-    lxw_workbook_options options = {};
-    options.constant_memory = LXW_TRUE; // rows go to disk as they are written
-    const QByteArray name = QFile::encodeName(path);
-    lxw_workbook *book = workbook_new_opt(name.constData(), &options);
-    if (!book)
-        return fail(error, QStringLiteral("Excel file: cannot start the workbook"));
-    lxw_worksheet *sheet = workbook_add_worksheet(book, "Pelorin");
-    lxw_format *bold = workbook_add_format(book);
-    format_set_bold(bold);
-    worksheet_right_to_left(sheet);
-    worksheet_freeze_panes(sheet, 1, 0);
-
-    lxw_error e = LXW_NO_ERROR;
-    const QVector<ExportColumn> &columns = table.columns();
-    // A fixed number of decimals is the column's format, not each cell's.
-    QHash<int, lxw_format *> fixed;
-    for (int c = 0; c < columns.size() && !e; ++c) {
-        const int decimals = columns[c].decimals;
-        if (decimals < 0)
-            continue;
-        if (!fixed.contains(decimals)) {
-            lxw_format *f = workbook_add_format(book);
-            const QByteArray pattern = decimals == 0 ? QByteArray("0") : "0." + QByteArray(decimals, '0');
-            format_set_num_format(f, pattern.constData());
-            fixed.insert(decimals, f);
-        }
-        e = worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), LXW_DEF_COL_WIDTH, fixed.value(decimals));
-    }
-    for (int c = 0; c < columns.size() && !e; ++c)
-        e = worksheet_write_string(sheet, 0, lxw_col_t(c), columns[c].name.toUtf8().constData(), bold);
-    QStringList cells;
-    QByteArray utf8;
-    for (int r = 0; r < table.rowCount() && !e; ++r) {
-        table.row(r, &cells);
-        const lxw_row_t row = lxw_row_t(r + 1);
-        for (int c = 0; c < cells.size() && !e; ++c) {
-            const QString &v = cells[c];
-            if (v.isEmpty())
-                continue;
-            double d = 0;
-            if (columns[c].kind == Kind::Number && ExportNumber(v, &d)) {
-                e = worksheet_write_number(sheet, row, lxw_col_t(c), d, nullptr);
-            } else {
-                utf8 = v.toUtf8();
-                e = worksheet_write_string(sheet, row, lxw_col_t(c), utf8.constData(), nullptr);
-            }
-        }
-    }
-    const lxw_error closed = workbook_close(book);
-    if (e)
-        return xlsxFail(error, e);
-    if (closed)
-        return xlsxFail(error, closed);
-    return true;
 }
 
 // ---- sav -------------------------------------------------------------------
@@ -228,29 +156,31 @@ QVector<SavColumn> savColumns(const ExportTable &table)
     return out;
 }
 
+// A failed write is told as nothing written: readstat compares the count
+// with the length unsigned, so -1 would pass for success.
 ssize_t savWrite(const void *data, size_t length, void *context)
 {
     auto *device = static_cast<QIODevice *>(context);
-    return device->write(static_cast<const char *>(data), qint64(length)) == qint64(length) ? ssize_t(length) : -1;
+    return device->write(static_cast<const char *>(data), qint64(length)) == qint64(length) ? ssize_t(length) : 0;
 }
 
-bool savFail(QString *error, readstat_error_t e)
+bool savFail(QString *error, readstat_error_t e, const QIODevice &device)
 {
-    return fail(error, QStringLiteral("SPSS file: %1").arg(QString::fromUtf8(readstat_error_message(e))));
+    return ExportFailed(
+        error, e == READSTAT_ERROR_WRITE ? DeviceFailureText(device) : ExportTexts::savFailed.arg(int(e)));
 }
 
 constexpr int kSavLongestText = 32767;
 
-bool writeSav(const ExportTable &table, QIODevice *device, QString *error)
+} // namespace
+
+bool WriteSav(const ExportTable &table, QIODevice *device, QString *error)
 {
     const QVector<ExportColumn> &columns = table.columns();
     const QVector<SavColumn> types = savColumns(table);
     for (int c = 0; c < columns.size(); ++c) {
         if (!types[c].numeric && types[c].width > kSavLongestText)
-            return fail(error,
-                QStringLiteral("SPSS file: a value of %1 is longer than %2 bytes")
-                    .arg(columns[c].name)
-                    .arg(kSavLongestText));
+            return ExportFailed(error, ExportTexts::savTextTooLong.arg(columns[c].name).arg(kSavLongestText));
     }
 
     readstat_writer_t *writer = readstat_writer_init();
@@ -309,11 +239,13 @@ bool writeSav(const ExportTable &table, QIODevice *device, QString *error)
         e = readstat_end_writing(writer);
     readstat_writer_free(writer);
     if (e != READSTAT_OK)
-        return savFail(error, e);
+        return savFail(error, e, *device);
     return true;
 }
 
 // ---- the file --------------------------------------------------------------
+
+namespace {
 
 // The file being written, beside its final name; removed unless kept.
 struct PartFile
@@ -373,48 +305,48 @@ bool WriteCsv(const ExportTable &table, QIODevice *device, QString *error)
     return writeAll(device, out, error);
 }
 
+bool WriteExport(const ExportTable &table, ExportFormat format, QIODevice *device, QString *error)
+{
+    switch (format) {
+    case ExportFormat::Csv:
+        return WriteCsv(table, device, error);
+    case ExportFormat::Sav:
+        return WriteSav(table, device, error);
+    case ExportFormat::Xlsx:
+        return WriteXlsx(table, device, error);
+    }
+    return false;
+}
+
 bool ExportToFile(const ExportTable &table, ExportFormat format, const QString &path, QString *error)
 {
     const QFileInfo target(path);
+    const QString shown = QDir::toNativeSeparators(path);
+    const auto failed = [&](const QString &why) { return ExportFailed(error, shown + QLatin1String(": ") + why); };
     if (target.fileName().isEmpty())
-        return fail(error, QStringLiteral("%1: no file name").arg(path));
+        return failed(ExportTexts::noFileName);
     if (target.isDir())
-        return fail(error, QStringLiteral("%1: is a folder").arg(path));
+        return failed(ExportTexts::isFolder);
     const QString dir = target.absolutePath();
+    if (!QFileInfo(dir).isDir())
+        return failed(ExportTexts::noFolder.arg(QDir::toNativeSeparators(dir)));
     PartFile part;
     QFile file(dir + QLatin1String("/.") + target.fileName() + QLatin1Char('.')
         + QUuid::createUuid().toString(QUuid::Id128).left(8) + QLatin1String(".part"));
+    // A refusal here is the folder's: the name is new.
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return fail(error,
-            QStringLiteral("%1: cannot write in this folder (%2)")
-                .arg(QDir::toNativeSeparators(path), FileFailureText(file)));
+        return failed(SystemFailureText(file.errorString(), dir));
     part.name = file.fileName();
 
-    bool ok = false;
     QString message;
-    switch (format) {
-    case ExportFormat::Csv:
-        ok = WriteCsv(table, &file, &message);
-        break;
-    case ExportFormat::Sav:
-        ok = writeSav(table, &file, &message);
-        break;
-    case ExportFormat::Xlsx:
-        file.close(); // the workbook writes the reserved name itself
-        ok = writeXlsx(table, part.name, &message);
-        break;
-    }
-    if (ok)
-        ok = file.isOpen() ? file.flush() && DurableFile::flushToDisk(file, &message)
-                           : DurableFile::flushPathToDisk(part.name, &message);
-    if (!ok && message.isEmpty())
-        message = FileFailureText(file);
-    if (file.isOpen())
-        file.close();
+    const bool ok = WriteExport(table, format, &file, &message);
+    if (ok && !DurableFile::flushToDisk(file, &message))
+        return failed(SystemFailureText(message, path));
+    file.close();
     if (!ok)
-        return fail(error, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), message));
+        return failed(message);
     if (!DurableFile::renameIntoPlace(part.name, path, &message))
-        return fail(error, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), message));
+        return failed(ExportTexts::notReplaced.arg(SystemFailureText(message, path)));
     part.keep = true;
     DurableFile::syncFolder(dir); // the new name lasts too
     return true;
@@ -435,14 +367,14 @@ bool ExportRecords(const RecordSource &ide, const RecordSource &answers, const Q
 {
     const std::optional<ExportFormat> format = ExportFormatOf(path);
     if (!format)
-        return fail(
-            error, QStringLiteral("%1: the name must end in .xlsx, .sav or .csv").arg(QFileInfo(path).fileName()));
+        return ExportFailed(error, QFileInfo(path).fileName() + QLatin1String(": ") + ExportTexts::unknownType);
     AnswerKey key {};
     // The key of the materials that scored the results.
     if (!LoadExportKey(ContentInUse::current().dir, &key, error))
         return false;
     AnswerLog::FinalLatencies latencies;
-    if (!latencies.read(Database::connection(ide.file()), error))
-        return false;
+    QString why;
+    if (!latencies.read(Database::connection(ide.file()), &why))
+        return ExportFailed(error, ExportTexts::logUnreadable.arg(why));
     return ExportToFile(ExportTable(ide, answers, key, latencies), *format, path, error);
 }

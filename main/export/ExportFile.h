@@ -25,6 +25,14 @@ QString ExportFileFilter();
 /// quotes doubled.
 bool WriteCsv(const ExportTable &table, QIODevice *device, QString *error);
 
+/// SPSS: a variable per column, numeric where every value is a number (or
+/// a labelled text), with the Persian labels; rows compressed.
+bool WriteSav(const ExportTable &table, QIODevice *device, QString *error);
+
+/// Writes \a table in \a format onto \a device; on failure \a error says why
+/// in the user's words.
+bool WriteExport(const ExportTable &table, ExportFormat format, QIODevice *device, QString *error);
+
 /// Writes \a table in \a format to \a path. The file is written under a
 /// temporary name beside \a path and renamed into place once it is whole and
 /// on disk; on failure nothing carries the name \a path (a file that had it

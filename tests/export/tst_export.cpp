@@ -1,10 +1,15 @@
 #include "ExportFixture.h"
 #include "ReadBack.h"
+#include "data/DataTexts.h"
 #include "export/ExportFile.h"
 #include "export/ExportTable.h"
+#include "export/ExportTexts.h"
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -40,6 +45,63 @@ QByteArray fileBytes(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The fixture's examinees as the export reads them, without a click log.
+struct Sources
+{
+    RecordSource ide, answers;
+    const AnswerLog::FinalLatencies noLog;
+    bool open()
+    {
+        return ide.open(Database::File::Examinee, QStringLiteral("IDE"))
+            && answers.open(Database::File::Examinee, QStringLiteral("Answer"));
+    }
+};
+
+// The workbook as openpyxl reads it, in the shape of our own reader's result
+// (each distinct bold/format pair of its cells numbered as a style), plus
+// whether every member of the archive inflated with the right CRC-32.
+bool readWithOpenpyxl(const QString &path, ReadBack::XlsxSheet *sheet, QString *error)
+{
+    QProcess p;
+    p.start(QStringLiteral(PELORIN_PYTHON3), { QStringLiteral(PELORIN_READ_XLSX), path });
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        *error = QString::fromUtf8(p.readAllStandardError());
+        return false;
+    }
+    const QJsonObject book = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+    if (!book.value(QLatin1String("damaged")).isNull()
+        || book.value(QLatin1String("sheets")).toArray() != QJsonArray { "Pelorin" }) {
+        *error = QStringLiteral("damaged member or wrong sheets");
+        return false;
+    }
+    sheet->rightToLeft = book.value(QLatin1String("rightToLeft")).toBool();
+    sheet->frozenHeader = book.value(QLatin1String("frozen")).toString() == QLatin1String("A2");
+    QStringList styles;
+    for (const QJsonValue &row : book.value(QLatin1String("rows")).toArray()) {
+        QHash<int, ReadBack::XlsxCell> cells;
+        for (const QJsonValue &value : row.toArray()) {
+            const QJsonObject o = value.toObject();
+            ReadBack::XlsxCell cell;
+            cell.number = o.contains(QLatin1String("number"));
+            cell.value = o.value(QLatin1String("number")).toDouble();
+            cell.text = o.value(QLatin1String("text")).toString();
+            const bool bold = o.value(QLatin1String("bold")).toBool();
+            const QString format = o.value(QLatin1String("format")).toString();
+            const QString style = (bold ? QLatin1String("b ") : QLatin1String("  ")) + format;
+            if (!styles.contains(style)) {
+                styles << style;
+                if (bold)
+                    sheet->boldStyles << QString::number(styles.size() - 1);
+                sheet->numberFormats.insert(int(styles.size() - 1), format);
+            }
+            cell.style = int(styles.indexOf(style));
+            cells.insert(o.value(QLatin1String("column")).toInt(), cell);
+        }
+        sheet->rows << cells;
+    }
+    return true;
+}
+
 } // namespace
 
 class TestExport : public QObject
@@ -60,17 +122,24 @@ private Q_SLOTS:
     void csvRoundTrip();
     void xlsxRoundTrip_data() { roundTrip_data(); }
     void xlsxRoundTrip();
+    void xlsxTexts_data();
+    void xlsxTexts();
     void savRoundTrip_data() { roundTrip_data(); }
     void savRoundTrip();
     void savTypesFollowTheValues();
     void failureLeavesNoFile_data();
     void failureLeavesNoFile();
+    void failureSaysWhy_data();
+    void failureSaysWhy();
+    void diskFull_data();
+    void diskFull();
     void commandLine_data();
     void commandLine();
     void commandLineReadsOnly();
 
 private:
     void exportTo(ExportFormat format, const QString &field, const QString &value, QString *path);
+    void checkSheet(const ReadBack::XlsxSheet &sheet, const QString &field, const QString &value);
 
     ProgramFolder *m_folder = nullptr;
     AnswerKey m_key {};
@@ -233,15 +302,10 @@ void TestExport::csvRoundTrip()
     }
 }
 
-void TestExport::xlsxRoundTrip()
+// The sheet against the database, cell by cell: numbers as numbers, texts
+// as stored, nothing for an empty value, the header bold and frozen.
+void TestExport::checkSheet(const ReadBack::XlsxSheet &sheet, const QString &field, const QString &value)
 {
-    QFETCH(QString, field);
-    QFETCH(QString, value);
-    QString path;
-    exportTo(ExportFormat::Xlsx, field, value, &path);
-    ReadBack::XlsxSheet sheet;
-    QString error;
-    QVERIFY2(ReadBack::readXlsx(path, &sheet, &error), qPrintable(error));
     QVERIFY(sheet.rightToLeft);
     QVERIFY(sheet.frozenHeader);
     const QStringList names = header();
@@ -270,6 +334,65 @@ void TestExport::xlsxRoundTrip()
                 QCOMPARE(cells.value(c).text, stored);
             }
         }
+    }
+}
+
+// Our reader, and a spreadsheet library that is none of ours, find the
+// same workbook.
+void TestExport::xlsxRoundTrip()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QString path;
+    exportTo(ExportFormat::Xlsx, field, value, &path);
+    ReadBack::XlsxSheet ours, theirs;
+    QString error;
+    QVERIFY2(ReadBack::readXlsx(path, &ours, &error), qPrintable(error));
+    checkSheet(ours, field, value);
+    QVERIFY2(readWithOpenpyxl(path, &theirs, &error), qPrintable(error));
+    checkSheet(theirs, field, value);
+}
+
+void TestExport::xlsxTexts_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("read"); // what a reader finds in the cell
+    QTest::newRow("markup") << "<b>&amp; \"x\" 'y' </b>"
+                            << "<b>&amp; \"x\" 'y' </b>";
+    QTest::newRow("looks like an escape") << "_x0041_ _x00_ _X0041_ a_b"
+                                          << "_x0041_ _x00_ _X0041_ a_b";
+    QTest::newRow("control characters") << "a\x01b\x1f\tc\nd"
+                                        << "a\x01b\x1f\tc\nd";
+    QTest::newRow("carriage returns") << "a\rb\r\nc"
+                                      << "a\rb\r\nc";
+    QTest::newRow("blanks at the ends") << "  two  "
+                                        << "  two  ";
+    QTest::newRow("outside the basic plane") << QStringLiteral("😀 كد") << QStringLiteral("😀 كد");
+    QTest::newRow("noncharacter") << QString(QChar(0xFFFF)) << QString(QChar(0xFFFF));
+    QTest::newRow("longest a cell takes") << QString(32767, QChar(0x0645)) << QString(32767, QChar(0x0645));
+}
+
+// Texts XML cannot carry as they are come back letter for letter, in our
+// reader and in openpyxl.
+void TestExport::xlsxTexts()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, read);
+    QSqlQuery q(Database::connection(Database::File::Examinee));
+    q.prepare(QStringLiteral("UPDATE IDE SET FName = ? WHERE Code = '1'"));
+    q.addBindValue(stored);
+    QVERIFY(q.exec());
+    QString path;
+    exportTo(ExportFormat::Xlsx, QStringLiteral("Code"), QStringLiteral("1"), &path);
+    ReadBack::XlsxSheet ours, theirs;
+    QString error;
+    QVERIFY2(ReadBack::readXlsx(path, &ours, &error), qPrintable(error));
+    QVERIFY2(readWithOpenpyxl(path, &theirs, &error), qPrintable(error));
+    for (const ReadBack::XlsxSheet *sheet : { &ours, &theirs }) {
+        QCOMPARE(sheet->rows.size(), 2);
+        const ReadBack::XlsxCell cell = sheet->rows[1].value(1);
+        QVERIFY(!cell.number);
+        QCOMPARE(cell.text, read);
     }
 }
 
@@ -357,24 +480,28 @@ void TestExport::failureLeavesNoFile_data()
 {
     QTest::addColumn<int>("format");
     QTest::addColumn<bool>("folderMissing");
+    QTest::addColumn<QString>("why"); // after the file's name; %1 the folder of the test
     // A text longer than the formats take fails after the writing began.
-    QTest::newRow("xlsx, text too long") << int(ExportFormat::Xlsx) << false;
-    QTest::newRow("sav, text too long") << int(ExportFormat::Sav) << false;
-    QTest::newRow("csv, no such folder") << int(ExportFormat::Csv) << true;
-    QTest::newRow("xlsx, no such folder") << int(ExportFormat::Xlsx) << true;
+    // Code 5 is the fourth examinee of the list.
+    QTest::newRow("xlsx, text too long") << int(ExportFormat::Xlsx) << false
+                                         << ExportTexts::xlsxTextTooLong.arg("Tahsil").arg(4).arg(32767);
+    QTest::newRow("sav, text too long") << int(ExportFormat::Sav) << false
+                                        << ExportTexts::savTextTooLong.arg("Tahsil").arg(32767);
+    QTest::newRow("csv, no such folder") << int(ExportFormat::Csv) << true << ExportTexts::noFolder.arg("%1/missing");
+    QTest::newRow("xlsx, no such folder") << int(ExportFormat::Xlsx) << true << ExportTexts::noFolder.arg("%1/missing");
 }
 
 void TestExport::failureLeavesNoFile()
 {
     QFETCH(int, format);
     QFETCH(bool, folderMissing);
+    QFETCH(QString, why);
     QSqlQuery q(Database::connection(Database::File::Examinee));
     q.prepare(QStringLiteral("UPDATE IDE SET Tahsil = ? WHERE Code = '5'"));
     q.addBindValue(QString(40000, QLatin1Char('x')));
     QVERIFY(q.exec());
-    RecordSource ide, answers;
-    QVERIFY(ide.open(Database::File::Examinee, QStringLiteral("IDE")));
-    QVERIFY(answers.open(Database::File::Examinee, QStringLiteral("Answer")));
+    Sources sources;
+    QVERIFY(sources.open());
 
     QTemporaryDir dir;
     const QString target
@@ -385,9 +512,10 @@ void TestExport::failureLeavesNoFile()
         old.write("the file before");
     }
     QString error;
-    const AnswerLog::FinalLatencies noLog;
-    QVERIFY(!ExportToFile(ExportTable(ide, answers, m_key, noLog), ExportFormat(format), target, &error));
+    QVERIFY(!ExportToFile(
+        ExportTable(sources.ide, sources.answers, m_key, sources.noLog), ExportFormat(format), target, &error));
     QVERIFY(error.contains(QStringLiteral("out.file")));
+    QCOMPARE(error, target + QStringLiteral(": ") + (folderMissing ? why.arg(dir.path()) : why));
     if (folderMissing) {
         QVERIFY(dirEntries(dir.path()).isEmpty());
     } else {
@@ -396,28 +524,93 @@ void TestExport::failureLeavesNoFile()
     }
 }
 
+void TestExport::failureSaysWhy_data()
+{
+    QTest::addColumn<QString>("name"); // below an empty folder that holds "sub"
+    QTest::addColumn<QString>("why"); // %1 that folder
+    QTest::newRow("no such folder") << "missing/out.csv" << ExportTexts::noFolder.arg("%1/missing");
+    QTest::newRow("a folder") << "sub" << ExportTexts::isFolder;
+    QTest::newRow("no file name") << "sub/" << ExportTexts::noFileName;
+}
+
+// A file that cannot be written says why in the user's words.
+void TestExport::failureSaysWhy()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, why);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    const QString target = dir.filePath(name);
+    Sources sources;
+    QVERIFY(sources.open());
+    QString error;
+    QVERIFY(!ExportToFile(
+        ExportTable(sources.ide, sources.answers, m_key, sources.noLog), ExportFormat::Csv, target, &error));
+    QCOMPARE(error, target + QStringLiteral(": ") + (why.contains(QLatin1String("%1")) ? why.arg(dir.path()) : why));
+    QCOMPARE(dirEntries(dir.path()), QStringList { "sub" });
+    QVERIFY(dirEntries(dir.filePath(QStringLiteral("sub"))).isEmpty());
+}
+
+void TestExport::diskFull_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::newRow("csv") << int(ExportFormat::Csv);
+    QTest::newRow("xlsx") << int(ExportFormat::Xlsx);
+    QTest::newRow("sav") << int(ExportFormat::Sav);
+}
+
+// Every writer reports a full disk as such (the system's /dev/full refuses
+// every write with "no space left").
+void TestExport::diskFull()
+{
+    QFETCH(int, format);
+    Sources sources;
+    QVERIFY(sources.open());
+    QFile full(QStringLiteral("/dev/full"));
+    QVERIFY(full.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    QString error;
+    const bool written = WriteExport(
+        ExportTable(sources.ide, sources.answers, m_key, sources.noLog), ExportFormat(format), &full, &error);
+    QVERIFY(!written);
+    QCOMPARE(error, DataTexts::diskFull);
+}
+
 void TestExport::commandLine_data()
 {
+    namespace T = ExportTexts::Tool;
     QTest::addColumn<QStringList>("args"); // %DB% the fixture's database, %OUT% a file in an empty folder
     QTest::addColumn<int>("status");
     QTest::addColumn<int>("rows"); // exported rows, -1 when no file is expected
-    QTest::newRow("help") << QStringList { "--help" } << 0 << -1;
-    QTest::newRow("csv by extension") << QStringList { "--db", "%DB%", "-o", "%OUT%.csv" } << 0 << 5;
-    QTest::newRow("format named") << QStringList { "--db", "%DB%", "--format", "csv", "-o", "%OUT%.txt" } << 0 << 5;
-    QTest::newRow("one code") << QStringList { "--db", "%DB%", "--code", "07", "-o", "%OUT%.csv" } << 0 << 1;
-    QTest::newRow("code as typed") << QStringList { "--db", "%DB%", "--code", "7", "-o", "%OUT%.csv" } << 1 << -1;
-    QTest::newRow("xlsx") << QStringList { "--db", "%DB%", "--output", "%OUT%.xlsx" } << 0 << -1;
-    QTest::newRow("sav") << QStringList { "--db", "%DB%", "-o", "%OUT%.sav" } << 0 << -1;
-    QTest::newRow("no output") << QStringList { "--db", "%DB%" } << 2 << -1;
-    QTest::newRow("unknown option") << QStringList { "--db", "%DB%", "--fast", "-o", "%OUT%.csv" } << 2 << -1;
-    QTest::newRow("stray argument") << QStringList { "--db", "%DB%", "-o", "%OUT%.csv", "extra" } << 2 << -1;
-    QTest::newRow("unknown format") << QStringList { "--db", "%DB%", "--format", "pdf", "-o", "%OUT%.csv" } << 2 << -1;
-    QTest::newRow("no extension") << QStringList { "--db", "%DB%", "-o", "%OUT%" } << 2 << -1;
-    QTest::newRow("output twice") << QStringList { "--db", "%DB%", "-o", "%OUT%.csv", "-o", "%OUT%.sav" } << 2 << -1;
-    QTest::newRow("no such database") << QStringList { "--db", "%DB%.missing", "-o", "%OUT%.csv" } << 2 << -1;
-    QTest::newRow("not a database") << QStringList { "--db", "%TEXT%", "-o", "%OUT%.csv" } << 2 << -1;
-    QTest::newRow("foreign database") << QStringList { "--db", "%THEME%", "-o", "%OUT%.csv" } << 2 << -1;
-    QTest::newRow("unwritable output") << QStringList { "--db", "%DB%", "-o", "%OUT%/nowhere/x.csv" } << 2 << -1;
+    QTest::addColumn<QString>("says"); // the line on stderr after "pelorin-export: ", with the same names
+    QTest::newRow("help") << QStringList { "--help" } << 0 << -1 << QString();
+    QTest::newRow("csv by extension") << QStringList { "--db", "%DB%", "-o", "%OUT%.csv" } << 0 << 5 << QString();
+    QTest::newRow("format named") << QStringList { "--db", "%DB%", "--format", "csv", "-o", "%OUT%.txt" } << 0 << 5
+                                  << QString();
+    QTest::newRow("one code") << QStringList { "--db", "%DB%", "--code", "07", "-o", "%OUT%.csv" } << 0 << 1
+                              << QString();
+    QTest::newRow("code as typed") << QStringList { "--db", "%DB%", "--code", "7", "-o", "%OUT%.csv" } << 1 << -1
+                                   << T::noSuchCode.arg("7");
+    QTest::newRow("xlsx") << QStringList { "--db", "%DB%", "--output", "%OUT%.xlsx" } << 0 << -1 << QString();
+    QTest::newRow("sav") << QStringList { "--db", "%DB%", "-o", "%OUT%.sav" } << 0 << -1 << QString();
+    QTest::newRow("no output") << QStringList { "--db", "%DB%" } << 2 << -1 << T::noOutput;
+    QTest::newRow("unknown option") << QStringList { "--db", "%DB%", "--fast", "-o", "%OUT%.csv" } << 2 << -1
+                                    << T::seeHelp.arg("Unknown option 'fast'.");
+    QTest::newRow("stray argument") << QStringList { "--db", "%DB%", "-o", "%OUT%.csv", "extra" } << 2 << -1
+                                    << T::strayArgument.arg("extra");
+    QTest::newRow("unknown format") << QStringList { "--db", "%DB%", "--format", "pdf", "-o", "%OUT%.csv" } << 2 << -1
+                                    << T::unknownFormat.arg("pdf");
+    QTest::newRow("no extension") << QStringList { "--db", "%DB%", "-o", "%OUT%" } << 2 << -1
+                                  << T::noExtension.arg("%OUT%");
+    QTest::newRow("output twice") << QStringList { "--db", "%DB%", "-o", "%OUT%.csv", "-o", "%OUT%.sav" } << 2 << -1
+                                  << T::givenTwice.arg("output");
+    QTest::newRow("no such database") << QStringList { "--db", "%DB%.missing", "-o", "%OUT%.csv" } << 2 << -1
+                                      << "DBres.mdb.missing: " + DataTexts::notFound.arg("%DB%.missing");
+    QTest::newRow("not a database") << QStringList { "--db", "%TEXT%", "-o", "%OUT%.csv" } << 2 << -1
+                                    << "notes.mdb: " + DataTexts::notADatabase;
+    QTest::newRow("foreign database") << QStringList { "--db", "%THEME%", "-o", "%OUT%.csv" } << 2 << -1
+                                      << "Theme.skn: " + DataTexts::notExaminees;
+    QTest::newRow("unwritable output") << QStringList { "--db", "%DB%", "-o", "%OUT%/nowhere/x.csv" } << 2 << -1
+                                       << "%OUT%/nowhere/x.csv: " + ExportTexts::noFolder.arg("%OUT%/nowhere");
 }
 
 void TestExport::commandLine()
@@ -425,6 +618,7 @@ void TestExport::commandLine()
     QFETCH(QStringList, args);
     QFETCH(int, status);
     QFETCH(int, rows);
+    QFETCH(QString, says);
     Database::closeAll();
     QTemporaryDir outDir;
     QFile text(outDir.filePath(QStringLiteral("notes.mdb")));
@@ -432,12 +626,15 @@ void TestExport::commandLine()
     text.write("just some text, no database\n");
     text.close();
     const QString out = outDir.filePath(QStringLiteral("export"));
-    for (QString &a : args) {
+    const auto named = [&](QString &a) {
         a.replace(QLatin1String("%DB%"), AppPaths::examineeDatabase())
             .replace(QLatin1String("%THEME%"), AppPaths::themeDatabase())
             .replace(QLatin1String("%TEXT%"), text.fileName())
             .replace(QLatin1String("%OUT%"), out);
-    }
+    };
+    for (QString &a : args)
+        named(a);
+    named(says);
     QProcess p;
     p.start(QStringLiteral(PELORIN_EXPORT_EXE), args);
     QVERIFY(p.waitForFinished(30000));
@@ -449,6 +646,7 @@ void TestExport::commandLine()
     } else {
         QCOMPARE(err.count(QLatin1Char('\n')), 1);
         QVERIFY(err.startsWith(QLatin1String("pelorin-export: ")));
+        QCOMPARE(err, QStringLiteral("pelorin-export: ") + says + QLatin1Char('\n'));
     }
     if (args == QStringList { "--help" })
         QVERIFY(p.readAllStandardOutput().startsWith(

@@ -1,6 +1,7 @@
 #include "ExportFixture.h"
 #include "ReadBack.h"
 #include "common/Dialogs.h"
+#include "export/ExportTexts.h"
 #include "records/window/RecordsWindow.h"
 #include "tests/common/Children.h"
 
@@ -24,6 +25,7 @@ private Q_SLOTS:
     void exportsWhatTheGridShows();
     void replacingAsksFirst_data();
     void replacingAsksFirst();
+    void failureIsShown_data();
     void failureIsShown();
 
 private:
@@ -150,15 +152,34 @@ void TestRecordsExport::replacingAsksFirst()
         QCOMPARE(sav.rows.size(), 5);
 }
 
+void TestRecordsExport::failureIsShown_data()
+{
+    QTest::addColumn<QString>("name"); // below the test's folder
+    QTest::addColumn<QString>("shown"); // the message box; %1 the test's folder
+    QTest::newRow("no such folder") << "missing/list.xlsx"
+                                    << QStringLiteral("message:خروجي ذخيره نشد\n%1/missing/list.xlsx: ")
+            + ExportTexts::noFolder.arg("%1/missing");
+    QTest::newRow("no such type") << "list.pdf"
+                                  << QStringLiteral("message:خروجي ذخيره نشد\nlist.pdf: ") + ExportTexts::unknownType;
+}
+
+// The box says in Persian what went wrong: apart from the file's name, no
+// word of English.
 void TestRecordsExport::failureIsShown()
 {
-    const QString shown = exportVia(m_out.filePath(QStringLiteral("missing/list.xlsx")));
-    QVERIFY2(shown.contains(QStringLiteral("message:خروجي ذخيره نشد\n")), qPrintable(shown));
-    QVERIFY(shown.contains(QStringLiteral("list.xlsx")));
-    QVERIFY(!shown.contains(QLatin1String("notice:")));
-    const QString wrongType = exportVia(m_out.filePath(QStringLiteral("list.pdf")));
-    QVERIFY2(wrongType.contains(QStringLiteral("message:خروجي ذخيره نشد\n")), qPrintable(wrongType));
+    QFETCH(QString, name);
+    QFETCH(QString, shown);
+    const QString said = exportVia(m_out.filePath(name)).section(QLatin1Char('|'), 1);
+    QCOMPARE(said, shown.replace(QLatin1String("%1"), m_out.path()));
+    // Latin letters only in the names of the file, its folder and the formats.
+    static const QRegularExpression latin(QStringLiteral("[A-Za-z]+"));
+    static const QStringList names = { "message", "missing", "list", "xlsx", "pdf", "sav", "csv" };
+    for (auto it = latin.globalMatch(QString(said).remove(m_out.path())); it.hasNext();) {
+        const QString word = it.next().captured();
+        QVERIFY2(names.contains(word), qPrintable(word));
+    }
     QVERIFY(!QFileInfo::exists(m_out.filePath(QStringLiteral("list.pdf"))));
+    QVERIFY(!QFileInfo::exists(m_out.filePath(QStringLiteral("missing"))));
 }
 
 QTEST_MAIN(TestRecordsExport)

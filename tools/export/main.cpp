@@ -10,6 +10,7 @@
 #include "data/RecordSource.h"
 #include "export/ExportFile.h"
 #include "export/ExportTable.h"
+#include "export/ExportTexts.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -23,19 +24,18 @@ constexpr int kWritten = 0;
 constexpr int kNoSuchCode = 1;
 constexpr int kFailed = 2;
 
-const char kUsage[] = "Usage: pelorin-export [--db FILE] [--code CODE] [--format csv|xlsx|sav] -o OUTPUT\n"
-                      "Writes the examinees with their results and answers to OUTPUT.\n"
-                      "  --db FILE       the examinee database (default: DBres.mdb in the program folder)\n"
-                      "  --code CODE     only the examinee with this code (exactly as stored)\n"
-                      "  --format F      csv, xlsx or sav (default: OUTPUT's extension)\n"
-                      "  -o, --output F  the file to write; it is replaced only once complete\n"
-                      "  -h, --help      this text\n"
-                      "Exit status: 0 written, 1 no examinee with that code, 2 any other failure.\n";
+namespace T = ExportTexts::Tool;
+
+// One line on stderr, whatever the message holds.
+void say(const QString &message)
+{
+    const QString line = T::prefix + QString(message).replace(QLatin1Char('\n'), QLatin1Char(' ')) + QLatin1Char('\n');
+    std::fputs(line.toUtf8().constData(), stderr);
+}
 
 int failWith(const QString &message)
 {
-    std::fprintf(
-        stderr, "pelorin-export: %s\n", qPrintable(QString(message).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+    say(message);
     return kFailed;
 }
 
@@ -53,27 +53,24 @@ int main(int argc, char **argv)
     const QCommandLineOption help(QStringList { QStringLiteral("h"), QStringLiteral("help") });
     parser.addOptions({ db, code, format, output, help });
     if (!parser.parse(app.arguments()))
-        return failWith(parser.errorText() + QLatin1String(" (see --help)"));
+        return failWith(T::seeHelp.arg(parser.errorText()));
     if (parser.isSet(help)) {
-        std::fputs(kUsage, stdout);
+        std::fputs(T::usage.toUtf8().constData(), stdout);
         return kWritten;
     }
     if (!parser.positionalArguments().isEmpty())
-        return failWith(
-            QStringLiteral("unexpected argument %1 (see --help)").arg(parser.positionalArguments().first()));
+        return failWith(T::strayArgument.arg(parser.positionalArguments().first()));
     for (const QCommandLineOption &once : { db, code, format, output }) {
         if (parser.values(once).size() > 1)
-            return failWith(QStringLiteral("--%1 given twice").arg(once.names().last()));
+            return failWith(T::givenTwice.arg(once.names().last()));
     }
     const QString out = parser.value(output);
     if (out.isEmpty())
-        return failWith(QStringLiteral("no output file (-o OUTPUT, see --help)"));
+        return failWith(T::noOutput);
     const std::optional<ExportFormat> chosen
         = parser.isSet(format) ? ExportFormatNamed(parser.value(format)) : ExportFormatOf(out);
     if (!chosen)
-        return failWith(parser.isSet(format)
-                ? QStringLiteral("unknown format %1 (csv, xlsx or sav)").arg(parser.value(format))
-                : QStringLiteral("%1: no known extension, give --format csv|xlsx|sav").arg(out));
+        return failWith(parser.isSet(format) ? T::unknownFormat.arg(parser.value(format)) : T::noExtension.arg(out));
 
     QString error;
     const QString dbPath = parser.isSet(db) ? parser.value(db) : AppPaths::examineeDatabase();
@@ -89,7 +86,7 @@ int main(int argc, char **argv)
     if (parser.isSet(code)) {
         ide.setFilter(QStringLiteral("Code"), parser.value(code));
         if (ide.rowCount() == 0) {
-            std::fprintf(stderr, "pelorin-export: no examinee with code %s\n", qPrintable(parser.value(code)));
+            say(T::noSuchCode.arg(parser.value(code)));
             return kNoSuchCode;
         }
     }
