@@ -124,6 +124,7 @@ private Q_SLOTS:
     void xlsxRoundTrip();
     void xlsxTexts_data();
     void xlsxTexts();
+    void xlsxManyRows();
     void savRoundTrip_data() { roundTrip_data(); }
     void savRoundTrip();
     void savTypesFollowTheValues();
@@ -394,6 +395,37 @@ void TestExport::xlsxTexts()
         QVERIFY(!cell.number);
         QCOMPARE(cell.text, read);
     }
+}
+
+// Enough rows that the sheet, and its deflated bytes, pass through the
+// writers in many chunks.
+void TestExport::xlsxManyRows()
+{
+    const QVector<Examinee> people = examinees();
+    QVector<Examinee> many;
+    for (int i = 0; i < 1500; ++i) {
+        Examinee e = people[1 + i % 2]; // codes 07 and 12: answers, a log, no IQ band
+        e.ide[0] = QStringLiteral("m%1").arg(i);
+        // Texts that do not compress, so the deflated sheet is large too.
+        for (const int field : { 1, 2, 5, 9 }) {
+            e.ide[field] = QString::fromLatin1(
+                QCryptographicHash::hash(e.ide[0].toUtf8() + char('a' + field), QCryptographicHash::Sha512).toBase64());
+        }
+        many << e;
+    }
+    QSqlDatabase db = Database::connection(Database::File::Examinee);
+    QVERIFY(db.transaction());
+    store(many, m_key);
+    QVERIFY(db.commit());
+    QString path;
+    exportTo(ExportFormat::Xlsx, QString(), QString(), &path);
+    QVERIFY2(QFileInfo(path).size() > 300 * 1024, "too small to need several chunks");
+    ReadBack::XlsxSheet ours, theirs;
+    QString error;
+    QVERIFY2(ReadBack::readXlsx(path, &ours, &error), qPrintable(error));
+    checkSheet(ours, QString(), QString());
+    QVERIFY2(readWithOpenpyxl(path, &theirs, &error), qPrintable(error));
+    checkSheet(theirs, QString(), QString());
 }
 
 void TestExport::savRoundTrip()
