@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFileDevice>
 #include <QString>
 
 class QFile;
@@ -9,6 +10,22 @@ class QFile;
 /// (DurableFile_posix.cpp; a Windows one would use FlushFileBuffers and
 /// MoveFileExW with MOVEFILE_WRITE_THROUGH).
 namespace DurableFile {
+
+/// Writes all \a size bytes of \a data. A disk that fills up takes part of
+/// a write without an error; the rest is written again, so the call that
+/// fails leaves the reason in \a file's errorString(). Write a large block
+/// or open \a file unbuffered: a buffered flush loses that reason.
+inline bool writeAll(QFileDevice &file, const char *data, qint64 size)
+{
+    while (size > 0) {
+        const qint64 written = file.write(data, size);
+        if (written <= 0)
+            return false;
+        data += written;
+        size -= written;
+    }
+    return true;
+}
 
 /// Tells the system that \a file will be read from start to end.
 void adviseSequential(QFile &file);

@@ -47,20 +47,6 @@ bool failOn(QString *error, const QString &said, const QString &path, bool readi
     return fail(error, SystemFailureText(said, path, reading));
 }
 
-// A disk that fills up takes part of a write without an error; the rest is
-// written again, so the call that fails says why.
-bool writeAll(QFile &file, const char *data, qint64 size)
-{
-    while (size > 0) {
-        const qint64 written = file.write(data, size);
-        if (written <= 0)
-            return false;
-        data += written;
-        size -= written;
-    }
-    return true;
-}
-
 // A DurableFile step: done, or failed with the system's words in \a said.
 bool stepDone(QString *error, bool done, const QString &said, const QString &path)
 {
@@ -159,7 +145,7 @@ bool copyFile(const QString &source, const QString &destination, QString *error,
         const qint64 end = qMin(offset + kChunkSize, length);
         if (end < blockStart + blockSize)
             continue;
-        if (!writeAll(out, block.data(), blockSize))
+        if (!DurableFile::writeAll(out, block.data(), blockSize))
             return failOn(error, out.errorString(), where);
         // A synced copy starts the disk on what is written while the copy
         // goes on, so the final sync does not wait for all of it at once.

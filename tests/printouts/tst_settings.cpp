@@ -1,8 +1,10 @@
 #include "ProgramFolder.h"
+#include "SmallDisk.h"
 #include "tests/common/Children.h"
 
 #include "common/Dialogs.h"
 #include "data/AppPaths.h"
+#include "data/DataTexts.h"
 #include "mainwindow/settings/ClinicProfile.h"
 #include "mainwindow/settings/SettingsPanel.h"
 #include "records/report/FullReport.h"
@@ -18,6 +20,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -40,6 +43,7 @@ private Q_SLOTS:
     void largePhotoIsScaledAndKept_data();
     void largePhotoIsScaledAndKept();
     void unwritableLogoIsReported();
+    void logoOnAFullDiskSaysSo();
     void toggleStoresAtOnce();
     void childModeStoredAndReadBack();
     void saveStoresAndSaysSo();
@@ -329,6 +333,24 @@ void TestSettings::unwritableLogoIsReported()
     QCOMPARE(log[1].title, QStringLiteral("خطا"));
     QCOMPARE(log[1].icon, Dialogs::Icon::Warning);
     QVERIFY(m_clinic.logo.isNull());
+}
+
+// A disk that fills up while the logo is written: said in Persian, and no
+// part of a logo is left.
+void TestSettings::logoOnAFullDiskSaysSo()
+{
+    const QString folder = m_folder->dir.filePath(QStringLiteral("small"));
+    SmallDisk disk(folder, SmallDisk::Kind::Full);
+    if (!disk.ready())
+        QSKIP("a full disk needs a file system of its own: run as root");
+    QImage noise(400, 400, QImage::Format_RGB32); // larger than the disk, even as PNG
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, QRandomGenerator::global()->generate());
+    QString error;
+    QVERIFY(!ClinicProfile::writeLogo(noise, QDir(folder).filePath(QStringLiteral(".jpg")), &error));
+    QCOMPARE(error, DataTexts::diskFull);
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
 void TestSettings::toggleStoresAtOnce()

@@ -1,9 +1,12 @@
 #include "mainwindow/settings/ClinicProfile.h"
 
+#include "common/DurableFile.h"
+#include "data/DataTexts.h"
 #include "data/SqlFailure.h"
 #include "mainwindow/settings/SettingsPanelTexts.h"
 #include "ui/ClinicValues.h"
 
+#include <QBuffer>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QSaveFile>
@@ -42,18 +45,24 @@ bool writeLogo(const QImage &picture, const QString &path, QString *error)
             *error = QStringLiteral("No picture");
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = FileFailureText(file);
-        return false;
-    }
-    QImageWriter writer(&file, "png");
+    // Encoded first: the image writer would report a full disk as its own
+    // English "device error", and its buffered writes lose the reason.
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
     // For PNG the quality picks the zlib level: a fast one, still lossless.
     writer.setQuality(80);
     if (!writer.write(picture)) {
         if (error)
-            *error = writer.errorString();
+            *error = DataTexts::ioError;
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
+        || !DurableFile::writeAll(file, png.constData(), png.size())) {
+        if (error)
+            *error = FileFailureText(file);
         file.cancelWriting();
         return false;
     }
