@@ -139,6 +139,7 @@ private Q_SLOTS:
     void editPanelTrims();
     void editPanelRefusesMissingDetails_data();
     void editPanelRefusesMissingDetails();
+    void leavingWithAMissingDetailStays();
     void failedRefreshIsShown_data();
     void failedRefreshIsShown();
     void printTakesTheStoredProfile();
@@ -774,6 +775,30 @@ void TestRecordsWindow::editPanelRefusesMissingDetails()
     QVERIFY(check.refreshWhere(QStringLiteral("Code"), QStringLiteral("2")));
     QCOMPARE(check.field(QStringLiteral("Azmayande")), examiner);
     QVERIFY(!child<RecordSource>(m_window, "Adodc2")->hasPending());
+}
+
+// Saving on the way to another row keeps the same rule: the notice, and
+// the edit stays on its row for the user to complete.
+void TestRecordsWindow::leavingWithAMissingDetailStays()
+{
+    clickRow(*m_window, 1);
+    child<QPushButton>(m_window, "Command9")->click();
+    child<QLineEdit>(m_window, "TextLName")->setText(QStringLiteral("  "));
+    noticeTexts();
+    Dialogs::setNextAnswer(QMessageBox::Save);
+    clickRow(*m_window, 3);
+    const QStringList shown = noticeTexts();
+    QCOMPARE(shown.size(), 2);
+    QVERIFY(shown[0].startsWith(QStringLiteral("message:")));
+    QCOMPARE(shown[1], QStringLiteral("notice:") + RequiredTexts::missingLastName);
+    QCOMPARE(child<RecordSource>(m_window, "Adodc2")->field(QStringLiteral("Code")), QStringLiteral("2"));
+    QVERIFY(child<RecordSource>(m_window, "Adodc2")->hasPending());
+    QCOMPARE(child<QTableView>(m_window, "DataGrid1")->selectionModel()->currentIndex().row(), 1);
+    QCOMPARE(stored("IDE", QStringLiteral("2")), 1);
+    RecordSource check;
+    QVERIFY(
+        check.openWhere(Database::File::Examinee, QStringLiteral("IDE"), QStringLiteral("Code"), QStringLiteral("2")));
+    QCOMPARE(check.field(QStringLiteral("LName")), QStringLiteral("رضايي"));
 }
 
 void TestRecordsWindow::failedRefreshIsShown_data()
