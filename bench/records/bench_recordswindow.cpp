@@ -7,6 +7,7 @@
 //   bench_recordswindow   (offscreen or Xvfb)
 
 #include "BenchFolder.h"
+#include "bench/common/Stats.h"
 #include "data/RecordSource.h"
 #include "records/window/RecordsWindow.h"
 #include "tests/common/Children.h"
@@ -115,6 +116,7 @@ int main(int argc, char **argv)
     const double byGroup = time([&] { child<QComboBox>(w, "Combo3")->setCurrentIndex(2); });
     const int groupRows = child<RecordSource>(w, "Adodc2")->rowCount();
     const double review = time([&] { w->review(); });
+    std::printf("load after the opens: %s\n", loadAverage().constData());
     for (const auto &[n, o] : { std::pair { 10, small }, std::pair { 100000, large } })
         std::printf("%6d examinees: window open and shown cold %7.1f ms (built %.1f, record sources %.1f, shown %.1f), "
                     "warm median %7.1f ms; list in the grid cold %7.1f ms, warm median %7.1f ms\n",

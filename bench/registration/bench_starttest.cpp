@@ -1,17 +1,23 @@
-// Starting a test by code: from Enter in the code box to the test window
-// shown, with 10 and with 100,000 examinees in one run. The first start
-// after the database is opened (cold: SQLite's page cache empty) and the
-// later ones (warm) are printed apart.
+// Starting a test by code: from Enter in the code box (the main window's
+// "شروع" clicked, the code answered) until the test window's first frame is
+// painted, with 10 and with 100,000 examinees. The anchor, measured in the
+// same run and alternated with the starts: the whole start of the separate
+// empty Qt program bench_emptywindow, until its first frame is painted.
 //
-//   bench_starttest   (offscreen unless QT_QPA_PLATFORM says otherwise)
+// The first start of a test in a program run pays for the fonts, the
+// pictures and SQLite's page cache (cold); the later ones find them (warm).
+//
+//   bench_starttest [rounds]   (offscreen unless QT_QPA_PLATFORM says otherwise)
 
 #include "BenchFolder.h"
+#include "ChildStart.h"
 #include "Handovers.h"
 #include "bench/common/Stats.h"
 #include "common/Dialogs.h"
-#include "data/RecordSource.h"
+#include "mainwindow/MainWindow.h"
 #include "test/window/TestWindow.h"
-#include "ui/ClinicValues.h"
+#include "tests/common/Children.h"
+#include "ui/WrapButton.h"
 
 #include <QApplication>
 #include <QFile>
@@ -22,47 +28,86 @@
 
 namespace {
 
+/// Notes the first paint of the test window, wherever in the start it comes.
+class TestWindowPainted : public QObject
+{
+public:
+    TestWindowPainted() { qApp->installEventFilter(this); }
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && qobject_cast<TestWindow *>(watched))
+            painted = true;
+        return false;
+    }
+};
+
 struct Figures
 {
     double cold = 0;
-    double warm = 0;
+    std::vector<double> warm;
 };
 
-Figures run(int examinees)
+QByteArray anchorProgram()
+{
+    return QFile::encodeName(QCoreApplication::applicationDirPath()) + "/../anchor/bench_emptywindow";
+}
+
+/// The empty Qt program's whole start, from spawn to its first frame.
+double anchorStart()
+{
+    const ChildStart c = startChild({ anchorProgram(), "--say-shown" }, "/tmp", {}, saysShown);
+    if (c.wallMs < 0)
+        qFatal("bench_emptywindow did not show");
+    return c.wallMs;
+}
+
+/// The program's main window over \a examinees examinees; test starts by the
+/// last code, each alternated with a start of the empty program.
+Figures run(int examinees, int rounds, Figures *anchor)
 {
     BenchFolder folder(examinees);
     if (!QFile::link(QStringLiteral(PELORIN_CONTENT_DIR), AppPaths::contentDir()))
         std::exit(1);
     Database::closeAll(); // as at a start of the program: nothing read yet
-    QWidget mainWindow;
-    ClinicValues clinic;
-    RecordSource Adodc1; // the main window's IDE source, opened as it does
-    QString error;
-    if (!OpenRecordSources({ { &Adodc1, Database::File::Examinee, "IDE" } }, &error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        std::exit(1);
-    }
-    const QString code = QString::number(examinees); // the last row
-    std::vector<double> times;
-    for (int round = 0; round < 6; ++round) {
+    MainWindow *main = OpenMainWindow();
+    if (!main || !QTest::qWaitForWindowExposed(main))
+        qFatal("no main window");
+    QTest::qWait(200); // what the main window does after its first frame
+    const QString code = QString::number(examinees);
+    Figures f;
+    for (int round = 0; round < rounds; ++round) {
+        const double a = anchorStart();
+        if (anchor) {
+            if (anchor->cold == 0)
+                anchor->cold = a;
+            else
+                anchor->warm.push_back(a);
+        }
         Dialogs::setNextInput(code);
+        Dialogs::setNextAnswer(QMessageBox::Yes); // a test again over the stored answers
+        TestWindowPainted watch;
         QElapsedTimer t;
         t.start();
-        StartTestByCode(&mainWindow, &Adodc1, &clinic);
+        child<WrapButton>(main, "Command3")->click();
+        while (!watch.painted && t.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        const double ms = t.nsecsElapsed() / 1e6;
         TestWindow *window = OpenTestWindow();
-        if (!window || !QTest::qWaitForWindowExposed(window)) {
+        if (!window || !watch.painted) {
             for (const Dialogs::Shown &box : Dialogs::takeLog())
                 std::fprintf(stderr, "%s: %s\n", qPrintable(box.title), qPrintable(box.text));
             qFatal("no test window for %s", qPrintable(code));
         }
-        times.push_back(t.nsecsElapsed() / 1e6);
+        (round == 0 ? f.cold : f.warm.emplace_back()) = ms;
+        QTest::qWait(100); // the pictures read after the first frame
         window->close();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     Dialogs::takeLog();
-    Figures f;
-    f.cold = times.front();
-    f.warm = median(std::vector<double>(times.begin() + 1, times.end()));
+    delete main;
     Database::closeAll();
     return f;
 }
@@ -75,13 +120,25 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     Dialogs::setTestMode(true);
-    run(10); // the program's own first-time costs (fonts, plugins) are not the database's
-    const Figures small = run(10);
-    const Figures large = run(100000);
-    std::printf("start a test by code, Enter to the test window shown:\n");
-    std::printf("       10 examinees: cold %7.1f ms, warm median %7.1f ms\n", small.cold, small.warm);
-    std::printf("  100,000 examinees: cold %7.1f ms, warm median %7.1f ms\n", large.cold, large.warm);
+    const int rounds = argc >= 2 ? std::max(3, atoi(argv[1])) : 8;
+    const QByteArray loadBefore = loadAverage();
+    Figures anchor;
+    // The first test of a program run, after its main window: fonts, content
+    // and pictures read for the first time.
+    const Figures first = run(10, rounds, &anchor);
+    const Figures small = run(10, rounds, &anchor);
+    const Figures large = run(100000, rounds, &anchor);
+    const double a = median(anchor.warm);
+    std::printf("start a test by code, Enter to the test window's first frame; load before %s, after %s\n",
+        loadBefore.constData(), loadAverage().constData());
+    std::printf("  anchor, empty Qt program's whole start: first %7.1f ms, median of %zu %7.1f ms\n", anchor.cold,
+        anchor.warm.size(), a);
+    std::printf("  first test of the program run (10 examinees): %7.1f ms = %.2f x anchor (target at most 3)\n",
+        first.cold, first.cold / a);
+    for (const auto &[n, f] : { std::pair { 10, small }, std::pair { 100000, large } })
+        std::printf("  %7d examinees: cold %7.1f ms, warm median %7.1f ms = %.2f x anchor (target at most 3)\n", n,
+            f.cold, median(f.warm), median(f.warm) / a);
     std::printf("  ratio 100,000 / 10: cold %.2f, warm %.2f (target at most 1.5)\n", large.cold / small.cold,
-        large.warm / small.warm);
+        median(large.warm) / median(small.warm));
     return 0;
 }

@@ -6,6 +6,7 @@
 // measured in the same run: the next item painted by setting the counter,
 // which stores nothing.
 
+#include "bench/common/PaintWatch.h"
 #include "bench/common/Stats.h"
 #include "common/Dialogs.h"
 #include "data/AppPaths.h"
@@ -34,35 +35,6 @@
 #include <vector>
 
 namespace {
-
-/// Notes the first paint of a widget after arm(); the click itself may
-/// already run the event loop, so the watch is armed before it.
-class PaintWatch : public QObject
-{
-public:
-    void arm(QWidget *widget)
-    {
-        m_painted = false;
-        m_widget = widget;
-        widget->installEventFilter(this);
-    }
-    void wait()
-    {
-        while (!m_painted)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        m_widget->removeEventFilter(this);
-    }
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            m_painted = true;
-        return false;
-    }
-
-private:
-    bool m_painted = false;
-    QWidget *m_widget = nullptr;
-};
 
 double p95(std::vector<double> v)
 {
