@@ -11,6 +11,8 @@
 #include "mainwindow/registration/RegistrationTexts.h"
 #include "mainwindow/settings/SettingsPanel.h"
 #include "records/window/RecordsWindow.h"
+#include "test/content/ContentInUse.h"
+#include "test/content/TestContent.h"
 #include "test/contentwindow/ContentWindow.h"
 #include "test/window/TestWindow.h"
 #include "ui/CommonTexts.h"
@@ -158,6 +160,11 @@ void ConnectHandovers(MainWindow *w)
     });
     QObject::connect(w, &MainWindow::exitRequested, w, [] { ShowExitWindow(&reloadMainWindow); });
     QObject::connect(w, &MainWindow::contentRequested, w, [w] { OpenContentWindow(w); });
+    // A test start checks every picture of the test in full, most of a second
+    // the first time in a run: done while the user reaches for the code, the
+    // first test window opens as fast as the later ones.
+    QObject::connect(
+        w, &MainWindow::firstFrameShown, w, [w] { TestContent::checkPicturesAhead(ContentInUse::current().dir, w); });
 }
 
 ContentWindow *OpenContentWindow(QWidget *owner)

@@ -182,6 +182,7 @@ void MainWindow::afterFirstFrame()
     if (!icon.isNull())
         setWindowIcon(icon);
     ensurePanels();
+    Q_EMIT firstFrameShown();
 }
 
 RegistrationPanel *MainWindow::registrationPanel()

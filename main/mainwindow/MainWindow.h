@@ -77,6 +77,9 @@ Q_SIGNALS:
     void exitRequested();
     /// The settings panel asks for the content window.
     void contentRequested();
+    /// The first frame is on screen and the panels are built: the moment for
+    /// work the program wants done before the user needs it.
+    void firstFrameShown();
 
 protected:
     bool event(QEvent *event) override;

@@ -6,6 +6,8 @@
 #include "data/DataTexts.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/settings/SettingsPanel.h"
+#include "test/content/ContentInUse.h"
+#include "test/content/TestContent.h"
 #include "test/contentwindow/ContentWindow.h"
 #include "tests/common/Children.h"
 #include "ui/Twips.h"
@@ -40,6 +42,7 @@ private Q_SLOTS:
     void brokenDatabaseIsReported();
     void settingsPanelOpensTheContentWindow();
     void startOnALockedFileSaysSo();
+    void picturesAreCheckedAfterTheFirstFrame();
 };
 
 void TestHandovers::initTestCase()
@@ -143,6 +146,21 @@ void TestHandovers::startOnALockedFileSaysSo()
     QCOMPARE(log[0].text, DataTexts::locked);
     QVERIFY(main->isVisible()); // no test window took its place
     delete main.data();
+}
+
+// Once the main window's first frame is on screen the test's pictures are
+// checked, so the first test start of a run does not decode them all.
+void TestHandovers::picturesAreCheckedAfterTheFirstFrame()
+{
+    ProgramFolder folder;
+    QVERIFY(QFile::link(QStringLiteral(PELORIN_CONTENT_DIR), AppPaths::contentDir()));
+    const QString content = ContentInUse::current().dir;
+    QCOMPARE(TestContent::picturePaths(content).size(), TestContent::picturePaths(PELORIN_CONTENT_DIR).size());
+    QVERIFY(!TestContent::picturesChecked(content));
+    QPointer<MainWindow> w = OpenMainWindow();
+    QVERIFY(w);
+    QTRY_VERIFY_WITH_TIMEOUT(TestContent::picturesChecked(content), 60000);
+    delete w;
 }
 
 QTEST_MAIN(TestHandovers)

@@ -1,3 +1,4 @@
+#include "test/content/CheckTexts.h"
 #include "test/content/TestContent.h"
 
 #include <QBuffer>
@@ -12,6 +13,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -89,6 +91,15 @@ void writeCutPicture(const QString &path, int w, int h, const char *format)
     QVERIFY(image.save(&buffer, format));
     writeFile(path, bytes.left(bytes.size() * 6 / 10));
     QCOMPARE(QImageReader(path).size(), QSize(w, h));
+}
+
+// A small content folder that loads: the valid manifest over its pictures.
+void writeContent(const QString &dir)
+{
+    writePicture(QDir(dir).filePath("item.png"), 633, 421);
+    writePicture(QDir(dir).filePath("item@2x.png"), 1266, 842);
+    writePicture(QDir(dir).filePath("form.png"), 1860, 2400);
+    writeFile(QDir(dir).filePath("manifest.json"), QJsonDocument(validManifest()).toJson());
 }
 
 QJsonObject shippedManifest()
@@ -419,6 +430,80 @@ private slots:
                 }
             }
         }
+    }
+
+    // ---- pictures checked ahead of the first test ----------------------------
+
+    void picturePathsFollowTheManifest()
+    {
+        TestContent content;
+        QString error;
+        QVERIFY2(content.load(ShippedDir, &error), qPrintable(error));
+        QStringList expected;
+        for (const TestItem &item : content.items()) {
+            expected << item.picturePath;
+            if (!item.picture2xPath.isEmpty())
+                expected << item.picture2xPath;
+        }
+        expected << content.answerFormPath();
+        QCOMPARE(TestContent::picturePaths(ShippedDir), expected);
+        QVERIFY(TestContent::picturePaths(m_dir.filePath("nowhere")).isEmpty());
+    }
+
+    // What the check ahead found whole, load() takes; a picture cut before or
+    // after it is still named when the test starts.
+    void checkAheadAgreesWithLoad_data()
+    {
+        QTest::addColumn<bool>("cutBefore");
+        QTest::addColumn<bool>("cutAfter");
+        QTest::newRow("whole set") << false << false;
+        QTest::newRow("cut before the check") << true << false;
+        QTest::newRow("cut after the check") << false << true;
+    }
+
+    void checkAheadAgreesWithLoad()
+    {
+        QFETCH(bool, cutBefore);
+        QFETCH(bool, cutAfter);
+        QTemporaryDir dir;
+        writeContent(dir.path());
+        const QString item = dir.filePath("item.png");
+        QVERIFY(!TestContent::picturesChecked(dir.path()));
+        if (cutBefore)
+            writeCutPicture(item, 633, 421, "PNG");
+        for (const QString &path : TestContent::picturePaths(dir.path()))
+            TestContent::checkPictureAhead(path);
+        if (cutAfter)
+            writeCutPicture(item, 633, 421, "PNG");
+        const bool whole = !cutBefore && !cutAfter;
+        QCOMPARE(TestContent::picturesChecked(dir.path()), whole);
+
+        TestContent content;
+        QString error;
+        QCOMPARE(content.load(dir.path(), &error), whole);
+        if (!whole)
+            QVERIFY2(error.contains(CheckTexts::pictureCut.arg(item)), qPrintable(error));
+    }
+
+    // One picture per turn of the event loop, and none once the window that
+    // asked for them is gone.
+    void checkAheadRunsInTheEventLoop()
+    {
+        QTemporaryDir dir, other;
+        writeContent(dir.path());
+        writeContent(other.path());
+        auto window = std::make_unique<QObject>();
+        auto gone = std::make_unique<QObject>();
+        int done = 0, doneGone = 0;
+        TestContent::checkPicturesAhead(dir.path(), window.get(), [&] { ++done; });
+        TestContent::checkPicturesAhead(other.path(), gone.get(), [&] { ++doneGone; });
+        QVERIFY(!TestContent::picturesChecked(dir.path()));
+        gone.reset();
+        QTRY_COMPARE(done, 1);
+        QVERIFY(TestContent::picturesChecked(dir.path()));
+        QTest::qWait(20);
+        QCOMPARE(doneGone, 0);
+        QVERIFY(!TestContent::picturesChecked(other.path()));
     }
 
     void normsShapeAndOrder()

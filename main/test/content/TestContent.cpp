@@ -16,7 +16,9 @@
 #include <QMap>
 #include <QSize>
 #include <QStringList>
+#include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -74,6 +76,17 @@ public:
         return true;
     }
 
+    /// Whether the picture was found whole before and is unchanged since.
+    static bool knownWhole(const QFileInfo &info, QSize *size)
+    {
+        const QHash<QString, Verified> &verified = verifiedPictures();
+        const auto known = verified.constFind(info.absoluteFilePath());
+        if (known == verified.constEnd() || known->bytes != info.size() || known->modified != info.lastModified())
+            return false;
+        *size = known->size;
+        return true;
+    }
+
     // A picture that decodes to its last row, optionally of an exact size.
     bool picture(const QString &path, const QString &where, const QSize &size)
     {
@@ -102,16 +115,18 @@ private:
         QDateTime modified;
         QSize size;
     };
+    static QHash<QString, Verified> &verifiedPictures()
+    {
+        static QHash<QString, Verified> verified;
+        return verified;
+    }
 
     bool wholePicture(const QFileInfo &info, const QString &where, QSize *size)
     {
-        static QHash<QString, Verified> verified;
+        QHash<QString, Verified> &verified = verifiedPictures();
         const QString path = info.absoluteFilePath();
-        const auto known = verified.constFind(path);
-        if (known != verified.constEnd() && known->bytes == info.size() && known->modified == info.lastModified()) {
-            *size = known->size;
+        if (knownWhole(info, size))
             return true;
-        }
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             return fail(where, CheckTexts::pictureUnreadable.arg(info.filePath(), file.errorString()));
@@ -319,6 +334,62 @@ bool TestContent::load(const QString &contentDir, QString *error)
     m_answerForm = formPath;
     m_answerBoxes = boxes;
     return true;
+}
+
+QStringList TestContent::picturePaths(const QString &contentDir)
+{
+    const QDir dir(contentDir);
+    QFile file(dir.absoluteFilePath(QStringLiteral("manifest.json")));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+    QStringList paths;
+    auto add = [&](const QJsonValue &name) {
+        if (!name.toString().isEmpty())
+            paths << dir.absoluteFilePath(name.toString());
+    };
+    for (const QJsonValue &item : root.value("items").toArray()) {
+        add(item.toObject().value("picture"));
+        add(item.toObject().value("picture2x"));
+    }
+    add(root.value("answerForm"));
+    return paths;
+}
+
+void TestContent::checkPictureAhead(const QString &path)
+{
+    Checker c { path };
+    c.picture(path, QString(), QSize());
+}
+
+bool TestContent::picturesChecked(const QString &contentDir)
+{
+    const QStringList paths = picturePaths(contentDir);
+    QSize size;
+    return !paths.isEmpty() && std::all_of(paths.begin(), paths.end(), [&](const QString &p) {
+        return Checker::knownWhole(QFileInfo(p), &size);
+    });
+}
+
+namespace {
+
+void checkNextPicture(QStringList paths, QObject *context, const std::function<void()> &done)
+{
+    if (paths.isEmpty()) {
+        if (done)
+            done();
+        return;
+    }
+    TestContent::checkPictureAhead(paths.takeFirst());
+    QTimer::singleShot(0, context, [paths, context, done] { checkNextPicture(paths, context, done); });
+}
+
+} // namespace
+
+void TestContent::checkPicturesAhead(const QString &contentDir, QObject *context, std::function<void()> done)
+{
+    const QStringList paths = picturePaths(contentDir);
+    QTimer::singleShot(0, context, [paths, context, done] { checkNextPicture(paths, context, done); });
 }
 
 QString TestContent::optionsFault(const std::array<QRect, 6> &options)

@@ -5,9 +5,13 @@
 #include <QMap>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
+#include <functional>
 #include <optional>
+
+class QObject;
 
 /// The test materials of one content folder: the 36 items with their option
 /// rectangles and key, the answer form picture and the window art.
@@ -29,6 +33,21 @@ public:
     /// The loader's rules on one item's option rectangles (twips): empty
     /// when they pass, else the first fault ("گزينه 2: ...").
     static QString optionsFault(const std::array<QRect, 6> &options);
+
+    /// The pictures that load() decodes in full (items, their 2x copies, the
+    /// answer form), as the manifest in \a contentDir names them; empty when
+    /// the manifest cannot be read.
+    static QStringList picturePaths(const QString &contentDir);
+    /// Decodes the picture at \a path in full as load() does; a whole one is
+    /// then taken by load() without a second decode while its size and time
+    /// stay the same. A fault is left for load() to name.
+    static void checkPictureAhead(const QString &path);
+    /// Whether load() would find every picture of \a contentDir checked.
+    static bool picturesChecked(const QString &contentDir);
+    /// Checks the pictures of \a contentDir one per turn of the event loop
+    /// while \a context lives, so the first test start does not wait for
+    /// them; \a done runs after the last.
+    static void checkPicturesAhead(const QString &contentDir, QObject *context, std::function<void()> done = {});
 
     const QVector<TestItem> &items() const; ///< 36 items, index 0 is item 1
     QVector<int> answerKey() const; ///< 36 entries 1..6, index 0 is item 1
