@@ -1,6 +1,7 @@
 #include "data/AnswerLog.h"
 
 #include "data/DataTexts.h"
+#include "data/Database.h"
 #include "data/NativeSqlite.h"
 #include "data/SqlFailure.h"
 
@@ -51,17 +52,21 @@ void take(sqlite3_stmt *stmt, int itemColumn, qint64 *block)
 bool append(QSqlDatabase db, const QString &code, const Click &click, QString *error)
 {
     // The next number is taken inside the insert, through the index on Code.
-    QSqlQuery q(db);
-    q.prepare(
-        QStringLiteral("INSERT INTO \"AnswerLog\" (\"Code\", \"Seq\", \"Item\", \"Choice\", \"LatencyMs\", \"At\") "
-                       "SELECT ?, COALESCE(MAX(\"Seq\"), 0) + 1, ?, ?, ?, ? FROM \"AnswerLog\" WHERE \"Code\" = ?"));
-    q.addBindValue(code);
-    q.addBindValue(click.item);
-    q.addBindValue(click.choice);
-    q.addBindValue(click.latencyMs);
-    q.addBindValue(click.at.toString(Qt::ISODateWithMs));
-    q.addBindValue(code);
-    return q.exec() || sqlFail(error, q);
+    const QString sql
+        = QStringLiteral("INSERT INTO \"AnswerLog\" (\"Code\", \"Seq\", \"Item\", \"Choice\", \"LatencyMs\", \"At\") "
+                         "SELECT ?, COALESCE(MAX(\"Seq\"), 0) + 1, CAST(? AS BIGINT), CAST(? AS BIGINT), "
+                         "CAST(? AS BIGINT), ? FROM \"AnswerLog\" WHERE \"Code\" = ?");
+    QSqlQuery own(db);
+    QSqlQuery *q = Database::preparedOnServer(db, sql, nullptr);
+    if (!q) {
+        own.prepare(sql);
+        q = &own;
+    }
+    const QVariant values[]
+        = { code, click.item, click.choice, click.latencyMs, click.at.toString(Qt::ISODateWithMs), code };
+    for (int i = 0; i < 6; ++i)
+        q->bindValue(i, values[i]);
+    return q->exec() || sqlFail(error, *q);
 }
 
 bool remove(QSqlDatabase db, const QString &code, QString *error)
@@ -107,6 +112,8 @@ bool FinalLatencies::read(QSqlDatabase db, QString *error)
     m_index.clear();
     m_ms.clear();
     sqlite3 *handle = NativeSqliteHandle(db);
+    if (!handle && db.isOpen())
+        return readThroughDriver(db, error);
     if (!handle) {
         if (error)
             *error = QStringLiteral("the examinee file is not open");
@@ -180,6 +187,34 @@ bool FinalLatencies::read(QSqlDatabase db, QString *error)
             return sqliteFail(error, handle);
     }
     return true;
+}
+
+// A server's log, in Seq order per examinee, so the last row of an item
+// is the last one met.
+bool FinalLatencies::readThroughDriver(QSqlDatabase db, QString *error)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT \"Code\", \"Item\", \"LatencyMs\" FROM \"AnswerLog\" "
+                               "WHERE \"Code\" IS NOT NULL ORDER BY \"Code\", \"Seq\", rowid")))
+        return sqlFail(error, q);
+    QString previous;
+    qint64 *block = nullptr;
+    while (q.next()) {
+        const QString code = q.value(0).toString();
+        if (!block || code != previous) {
+            previous = code;
+            m_index.insert(code, int(m_index.size()));
+            m_ms.resize(m_ms.size() + kItems, kNone);
+            block = &m_ms[m_ms.size() - kItems];
+        }
+        const qint64 item = q.value(1).toLongLong();
+        if (item < 1 || item > kItems)
+            continue;
+        const QVariant ms = q.value(2);
+        block[item - 1] = ms.isNull() ? kNone : ms.toLongLong();
+    }
+    return !q.lastError().isValid() || sqlFail(error, q);
 }
 
 const qint64 *FinalLatencies::of(const QString &code) const

@@ -57,6 +57,8 @@ public:
     int examinees() const { return int(m_index.size()); }
 
 private:
+    bool readThroughDriver(QSqlDatabase db, QString *error);
+
     QHash<QString, int> m_index; ///< code -> block in m_ms
     std::vector<qint64> m_ms; ///< 36 per examinee
 };

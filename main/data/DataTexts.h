@@ -37,4 +37,17 @@ inline const QString noUpgradeStep = QStringLiteral("راهي براي به رو
 inline const QString safetyCopyFailed = QStringLiteral("نسخه پشتيبان پيش از تغيير در %1 ساخته نشد: %2");
 inline const QString folderNotMade = QStringLiteral("پوشه %1 ساخته نشد");
 
+// A shared PostgreSQL server instead of the files.
+inline const QString serverName = QStringLiteral("سرور پايگاه داده %1:%2، پايگاه داده %3، کاربر %4");
+inline const QString serverUnreachable = QStringLiteral(
+    "به سرور پايگاه داده وصل نشد. سرور را روشن و در دسترس کنيد، نام کاربر و رمز را بررسي کنيد و دوباره امتحان کنيد");
+inline const QString serverLost
+    = QStringLiteral("ارتباط با سرور پايگاه داده قطع شد و ذخيره انجام نشد. وقتي سرور در دسترس است دوباره امتحان کنيد");
+inline const QString serverDenied = QStringLiteral("کاربر سرور پايگاه داده اجازه اين کار را ندارد");
+inline const QString duplicateKey = QStringLiteral("اين کد پيش از اين در پايگاه داده ثبت شده است");
+inline const QString noServerDriver = QStringLiteral("راه انداز PostgreSQL براي Qt نصب نيست (بسته libqt6sql6-psql)");
+inline const QString badServerAddress
+    = QStringLiteral("نشاني سرور پايگاه داده در %1 درست نيست؛ شکل درست: postgresql://کاربر:رمز@ميزبان:5432/پايگاه");
+inline const QString noNorms = QStringLiteral("جدول هنجارها ساخته نشد: %1");
+
 } // namespace DataTexts

@@ -4,14 +4,21 @@
 #include "data/DataTexts.h"
 #include "data/Migration.h"
 #include "data/Schema.h"
+#include "data/ServerSchema.h"
 #include "data/SqlFailure.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QUuid>
 #include <QtEndian>
+
+#include <atomic>
 
 namespace Database {
 
@@ -141,7 +148,130 @@ bool ensureThemeRow(QSqlDatabase &db, const QString &path, QString *error)
     return true;
 }
 
+bool isMainThread()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    return !app || QThread::currentThread() == app->thread();
+}
+
+// The backend, chosen when the first connection opens and kept until
+// closeAll() on the main thread.
+struct Backend
+{
+    bool chosen = false;
+    std::optional<ServerAddress> server;
+    QString error; ///< a configured server address that cannot be read
+};
+QMutex g_backendLock;
+Backend g_backend;
+
+Backend backend()
+{
+    QMutexLocker lock(&g_backendLock);
+    if (!g_backend.chosen) {
+        g_backend.server = ConfiguredServer(&g_backend.error);
+        g_backend.chosen = true;
+    }
+    return g_backend;
+}
+
+// This thread's kept statements per connection name. Never destroyed at
+// the program's end, when the connections may already be gone.
+using Statements = QHash<QString, QSqlQuery *>;
+QHash<QString, Statements> &keptStatements()
+{
+    static thread_local auto *kept = new QHash<QString, Statements>;
+    return *kept;
+}
+
+void dropKeptStatements(const QString &connection)
+{
+    const Statements statements = keptStatements().take(connection);
+    qDeleteAll(statements);
+}
+
+bool openServer(File file, const ServerAddress &address, QString *error)
+{
+    const auto refuse = [&](const QString &message) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(address.describe(), message);
+        return false;
+    };
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
+        return refuse(DataTexts::noServerDriver);
+    const QString name = connectionName(file);
+    QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
+                                                   : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+    db.setHostName(address.host);
+    db.setPort(address.port);
+    db.setDatabaseName(address.database);
+    db.setUserName(address.user);
+    db.setPassword(address.password);
+    // A server that does not answer is said so within seconds, not after
+    // the system's own minutes-long wait.
+    db.setConnectOptions(QStringLiteral("connect_timeout=5;application_name=Pelorin"));
+    if (!db.open())
+        return refuse(DataTexts::serverUnreachable);
+    QString message;
+    if (!ServerSchema::ensure(db, QDir(AppPaths::contentDir()).filePath(QStringLiteral("norms.csv")), &message)) {
+        db.close();
+        return refuse(message);
+    }
+    return true;
+}
+
 } // namespace
+
+bool isServer()
+{
+    return backend().server.has_value();
+}
+
+std::optional<ServerAddress> server()
+{
+    return backend().server;
+}
+
+QString displayName(File file)
+{
+    const std::optional<ServerAddress> s = server();
+    return s ? s->describe() : fileName(file);
+}
+
+bool reconnect(File file, QString *error)
+{
+    QSqlDatabase db = connection(file);
+    if (!isServer() || !db.isValid()) {
+        if (error)
+            *error = DataTexts::notOpen;
+        return false;
+    }
+    dropKeptStatements(db.connectionName()); // they died with the old connection
+    db.close();
+    if (db.open())
+        return true;
+    if (error)
+        *error = DataTexts::serverLost;
+    return false;
+}
+
+QSqlQuery *preparedOnServer(const QSqlDatabase &db, const QString &sql, QSqlError *failure)
+{
+    if (!isServer())
+        return nullptr;
+    Statements &statements = keptStatements()[db.connectionName()];
+    if (QSqlQuery *kept = statements.value(sql))
+        return kept;
+    auto *q = new QSqlQuery(db);
+    if (!q->prepare(sql)) {
+        if (failure)
+            *failure = q->lastError();
+        delete q;
+        return nullptr;
+    }
+    statements.insert(sql, q);
+    return q;
+}
 
 QString fileName(File file)
 {
@@ -155,7 +285,10 @@ QString path(File file)
 
 QString connectionName(File file)
 {
-    return file == File::Examinee ? QStringLiteral("pelorin-examinee") : QStringLiteral("pelorin-theme");
+    const QString name = file == File::Examinee ? QStringLiteral("pelorin-examinee") : QStringLiteral("pelorin-theme");
+    if (isMainThread())
+        return name;
+    return name + QStringLiteral("-thread-%1").arg(quintptr(QThread::currentThreadId()));
 }
 
 bool check(const QString &path, File kind, QString *error, CheckOptions options)
@@ -192,6 +325,14 @@ bool open(File file, QString *error)
     const QString name = connectionName(file);
     if (QSqlDatabase::contains(name) && QSqlDatabase::database(name, false).isOpen())
         return true;
+    const Backend chosen = backend();
+    if (!chosen.error.isEmpty()) {
+        if (error)
+            *error = chosen.error;
+        return false;
+    }
+    if (chosen.server)
+        return openServer(file, *chosen.server, error);
     const QString p = path(file);
     CheckOptions options;
     options.recover = true;
@@ -252,7 +393,7 @@ QSqlDatabase connection(File file)
 }
 
 namespace {
-quint64 g_generation = 0;
+std::atomic<quint64> g_generation = 0;
 }
 
 quint64 generation()
@@ -263,8 +404,13 @@ quint64 generation()
 void closeAll()
 {
     ++g_generation;
+    if (isMainThread()) {
+        QMutexLocker lock(&g_backendLock);
+        g_backend = Backend();
+    }
     for (File f : { File::Examinee, File::Theme }) {
         const QString name = connectionName(f);
+        dropKeptStatements(name);
         if (!QSqlDatabase::contains(name))
             continue;
         {

@@ -5,9 +5,11 @@
 #include "data/RecordSourceTexts.h"
 #include "data/Schema.h"
 #include "data/SqlFailure.h"
+#include "data/Transaction.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <sqlite3.h>
 
@@ -90,6 +92,24 @@ QString sqliteFailureText(sqlite3 *db)
     return SqliteFailureText(sqlite3_errcode(db), DataTexts::readFailed);
 }
 
+// On a server an empty INTEGER field is NULL: a text, even empty, is not a number there.
+QVariant boundValue(const QString &table, const QString &field, const QString &value)
+{
+    if (value.isEmpty() && Database::isServer() && Schema::isIntegerField(table, field))
+        return QVariant(QMetaType::fromType<qlonglong>());
+    return value;
+}
+
+// The statement to run: kept on a server's connection, else \a own
+// prepared afresh (in file mode, or to learn why a server refused it).
+// Null when it cannot be prepared; \a own then holds the error.
+QSqlQuery *statement(const QSqlDatabase &db, QSqlQuery &own, const QString &sql)
+{
+    if (QSqlQuery *kept = Database::preparedOnServer(db, sql, nullptr))
+        return kept;
+    return own.prepare(sql) || !Database::isServer() ? &own : nullptr;
+}
+
 QStringList columnNames(sqlite3_stmt *stmt)
 {
     QStringList fields;
@@ -116,7 +136,7 @@ bool OpenRecordSources(std::initializer_list<RecordSourceTable> sources, QString
                                        : s.source->open(s.file, table, &message);
         if (!opened) {
             if (error)
-                *error = QStringLiteral("%1: %2").arg(Database::fileName(s.file), message);
+                *error = QStringLiteral("%1: %2").arg(Database::displayName(s.file), message);
             return false;
         }
     }
@@ -200,6 +220,8 @@ bool RecordSource::tableIsEmpty(QString *error) const
 // \a key, in stored order, and makes it the source's snapshot.
 bool RecordSource::read(const QString &keyField, const QString &key, QString *error)
 {
+    if (Database::isServer())
+        return readFromServer(keyField, key, error);
     sqlite3 *db = NativeSqliteHandle(Database::connection(m_file));
     if (!db)
         return readFailure(DataTexts::notOpen, error);
@@ -239,10 +261,68 @@ bool RecordSource::read(const QString &keyField, const QString &key, QString *er
     }
     if (rc != SQLITE_DONE)
         return readFailure(sqliteFailureText(db), error);
-    m_keyField = keyField;
-    m_key = key;
-    m_readAt = FileState();
-    adopt(fields, std::move(rows));
+    adoptRead(keyField, key, fields, std::move(rows));
+    return true;
+}
+
+// The same through the driver, for a server: its tables carry rowid as
+// their first column, so "SELECT *" has the shape the file's read has.
+bool RecordSource::readFromServer(const QString &keyField, const QString &key, QString *error)
+{
+    QString sql = QStringLiteral("SELECT * FROM %1").arg(Schema::quoted(m_table));
+    if (!keyField.isEmpty())
+        sql += QStringLiteral(" WHERE %1 = ?").arg(Schema::quoted(keyField));
+    sql += QStringLiteral(" ORDER BY rowid");
+    QSqlDatabase db = Database::connection(m_file);
+    QString lost;
+    if (!db.isOpen() && !Database::reconnect(m_file, &lost))
+        return readFailure(lost, error);
+    QSqlQuery own(db);
+    QSqlQuery *q = nullptr;
+    const auto run = [&] {
+        own = QSqlQuery(db);
+        q = statement(db, own, sql);
+        if (!q) {
+            q = &own; // holds why it was refused
+            return false;
+        }
+        if (!keyField.isEmpty())
+            q->bindValue(0, key);
+        return q->exec();
+    };
+    bool ok = run();
+    // A server restarted since the last read: once more on a new connection,
+    // unless a transaction is open on the old one.
+    if (!ok && SqlFailureText(q->lastError()) == DataTexts::serverLost && !Transaction::isOpenOn(m_file)
+        && Database::reconnect(m_file))
+        ok = run();
+    if (!ok) {
+        if (!keyField.isEmpty() && q->lastError().nativeErrorCode() == QLatin1String("42703"))
+            return readFailure(DataTexts::noField.arg(m_table, keyField), error);
+        return readFailure(SqlFailureText(q->lastError()), error);
+    }
+    const QSqlRecord record = q->record();
+    QStringList fields;
+    for (int i = 1; i < record.count(); ++i)
+        fields << record.fieldName(i);
+    const int columns = record.count();
+    std::vector<Row> rows;
+    while (q->next()) {
+        Row row;
+        row.rowid = q->value(0).toLongLong();
+        row.key = row.rowid;
+        for (int i = 1; i < columns; ++i) {
+            const QVariant v = q->value(i);
+            appendPacked(row.packed, v.isNull() ? QString() : v.toString()); // a NULL number is no "0"
+        }
+        row.packed.squeeze();
+        rows.push_back(std::move(row));
+    }
+    const QSqlError failed = q->lastError();
+    q->finish();
+    if (failed.isValid())
+        return readFailure(SqlFailureText(failed), error);
+    adoptRead(keyField, key, fields, std::move(rows));
     return true;
 }
 
@@ -255,6 +335,17 @@ bool RecordSource::readFailure(const QString &message, QString *error)
     else if (m_open)
         Q_EMIT readFailed(message);
     return false;
+}
+
+// What a read found becomes the snapshot: the rows of \a key in
+// \a keyField, or with no key field the whole table.
+void RecordSource::adoptRead(
+    const QString &keyField, const QString &key, const QStringList &fields, std::vector<Row> rows)
+{
+    m_keyField = keyField;
+    m_key = key;
+    m_readAt = FileState();
+    adopt(fields, std::move(rows));
 }
 
 // A fresh snapshot: no filter, no pending values, the first row current.
@@ -499,37 +590,50 @@ bool RecordSource::update(QString *error)
     }
     Row &row = m_rows[size_t(m_visible[size_t(m_current)])];
     const QHash<int, QString> pending = m_pending.value(row.key);
-    QSqlQuery q(Database::connection(m_file));
+    const QSqlDatabase db = Database::connection(m_file);
+    QSqlQuery own(db);
     if (row.rowid == 0) {
         QStringList columns, marks;
         for (auto it = pending.cbegin(); it != pending.cend(); ++it) {
             columns << Schema::quoted(m_fields[it.key()]);
             marks << QStringLiteral("?");
         }
-        if (columns.isEmpty())
-            q.prepare(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Schema::quoted(m_table)));
-        else
-            q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                          .arg(Schema::quoted(m_table), columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+        QString sql = columns.isEmpty()
+            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Schema::quoted(m_table))
+            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(Schema::quoted(m_table), columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+        // A server names the new row's identity in the insert's answer.
+        const bool server = Database::isServer();
+        if (server)
+            sql += QStringLiteral(" RETURNING rowid");
+        QSqlQuery *q = statement(db, own, sql);
+        if (!q)
+            return sqlFail(error, own);
+        int at = 0;
         for (auto it = pending.cbegin(); it != pending.cend(); ++it)
-            q.addBindValue(it.value());
-        if (!q.exec())
-            return sqlFail(error, q);
-        row.rowid = q.lastInsertId().toLongLong();
+            q->bindValue(at++, boundValue(m_table, m_fields[it.key()], it.value()));
+        if (!q->exec() || (server && !q->next()))
+            return sqlFail(error, *q);
+        row.rowid = server ? q->value(0).toLongLong() : q->lastInsertId().toLongLong();
+        q->finish();
     } else {
         if (pending.isEmpty())
             return true;
         QStringList sets;
         for (auto it = pending.cbegin(); it != pending.cend(); ++it)
             sets << Schema::quoted(m_fields[it.key()]) + QStringLiteral(" = ?");
-        q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                      .arg(Schema::quoted(m_table), sets.join(QLatin1Char(','))));
+        QSqlQuery *q = statement(db, own,
+            QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                .arg(Schema::quoted(m_table), sets.join(QLatin1Char(','))));
+        if (!q)
+            return sqlFail(error, own);
+        int at = 0;
         for (auto it = pending.cbegin(); it != pending.cend(); ++it)
-            q.addBindValue(it.value());
-        q.addBindValue(row.rowid);
-        if (!q.exec())
-            return sqlFail(error, q);
-        if (q.numRowsAffected() == 0) {
+            q->bindValue(at++, boundValue(m_table, m_fields[it.key()], it.value()));
+        q->bindValue(at, row.rowid);
+        if (!q->exec())
+            return sqlFail(error, *q);
+        if (q->numRowsAffected() == 0) {
             if (error)
                 *error = RecordSourceTexts::rowDeletedElsewhere;
             return false;
@@ -564,11 +668,15 @@ bool RecordSource::deleteCurrent(QString *error)
     const int index = m_visible[size_t(m_current)];
     const Row &row = m_rows[size_t(index)];
     if (row.rowid != 0) {
-        QSqlQuery q(Database::connection(m_file));
-        q.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(Schema::quoted(m_table)));
-        q.addBindValue(row.rowid);
-        if (!q.exec())
-            return sqlFail(error, q);
+        const QSqlDatabase db = Database::connection(m_file);
+        QSqlQuery own(db);
+        QSqlQuery *q
+            = statement(db, own, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(Schema::quoted(m_table)));
+        if (!q)
+            return sqlFail(error, own);
+        q->bindValue(0, row.rowid);
+        if (!q->exec())
+            return sqlFail(error, *q);
     }
     m_pending.remove(row.key);
     m_rows.erase(m_rows.begin() + index);

@@ -125,8 +125,10 @@ private:
     };
 
     bool read(const QString &keyField, const QString &key, QString *error);
+    bool readFromServer(const QString &keyField, const QString &key, QString *error);
     bool readWholeKeepingEdits();
     bool readFailure(const QString &message, QString *error);
+    void adoptRead(const QString &keyField, const QString &key, const QStringList &fields, std::vector<Row> rows);
     void adopt(const QStringList &fields, std::vector<Row> rows);
     void showMatching(int fieldIndex, const QString &value, Fold fold = nullptr);
     QString storedValue(const Row &row, int fieldIndex) const;

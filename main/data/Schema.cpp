@@ -203,6 +203,15 @@ QVector<Table> themeTables()
     return { theme() };
 }
 
+bool isIntegerField(const QString &table, const QString &field)
+{
+    for (const Table &t : examineeTables() + themeTables()) {
+        if (t.name == table)
+            return t.integerFields.contains(field, Qt::CaseInsensitive);
+    }
+    return false;
+}
+
 bool readNormsCsv(const QString &path, QVector<NormsRow> *rows, QString *error)
 {
     QFile file(path);

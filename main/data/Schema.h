@@ -42,6 +42,9 @@ Table answerLog();
 /// The clinic profile's one row; ChildMode (layout 2) 0 or 1.
 Table theme();
 
+/// Whether \a field of \a table (of either file) is stored as INTEGER.
+bool isIntegerField(const QString &table, const QString &field);
+
 /// The tables each file must hold.
 QVector<Table> examineeTables();
 QVector<Table> themeTables();

@@ -2,6 +2,7 @@
 
 #include "common/DurableFile.h"
 #include "data/DataTexts.h"
+#include "data/Database.h"
 
 #include <QDir>
 #include <QFileDevice>
@@ -19,6 +20,32 @@ int primaryCode(const QSqlError &error)
     bool ok = false;
     const int code = error.nativeErrorCode().toInt(&ok);
     return ok ? code & 0xff : -1;
+}
+
+// A PostgreSQL server's condition code (SQLSTATE, five characters). A
+// connection that broke carries none.
+QString serverFailureText(const QString &state)
+{
+    if (state.isEmpty() || state.startsWith(QLatin1String("08")) || state.startsWith(QLatin1String("57P")))
+        return DataTexts::serverLost;
+    if (state == QLatin1String("23505"))
+        return DataTexts::duplicateKey;
+    if (state == QLatin1String("40001") || state == QLatin1String("40P01") || state == QLatin1String("55P03"))
+        return DataTexts::locked;
+    if (state == QLatin1String("53100"))
+        return DataTexts::diskFull;
+    if (state == QLatin1String("25006"))
+        return DataTexts::readOnlyFile;
+    if (state == QLatin1String("42501") || state.startsWith(QLatin1String("28")))
+        return DataTexts::serverDenied;
+    return DataTexts::storeFailed;
+}
+
+bool isServerFailure(const QSqlError &error)
+{
+    // SQLite's codes are numbers of at most four digits.
+    const QString native = error.nativeErrorCode();
+    return native.size() == 5 || (native.isEmpty() && Database::isServer());
 }
 
 } // namespace
@@ -53,12 +80,16 @@ QString SqliteFailureText(int code, const QString &otherwise)
 
 QString SqlFailureText(const QSqlError &error)
 {
+    if (isServerFailure(error))
+        return serverFailureText(error.nativeErrorCode());
     const int code = primaryCode(error);
     return code < 0 ? DataTexts::storeFailed : SqliteFailureText(code);
 }
 
 bool IsLockedFailure(const QSqlError &error)
 {
+    if (isServerFailure(error))
+        return serverFailureText(error.nativeErrorCode()) == DataTexts::locked;
     const int code = primaryCode(error);
     return code == SQLITE_BUSY || code == SQLITE_LOCKED;
 }
