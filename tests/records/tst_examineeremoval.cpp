@@ -1,4 +1,5 @@
 #include "ProgramFolder.h"
+#include "RemovalRows.h"
 #include "data/AnswerLog.h"
 #include "data/DataTexts.h"
 #include "records/ExamineeRemoval.h"
@@ -13,32 +14,6 @@ private Q_SLOTS:
     void removesBothRows();
     void failureLeavesBothRows();
 };
-
-namespace {
-
-void addAnswerRow(const QString &code)
-{
-    RecordSource s;
-    QVERIFY(s.open(Database::File::Examinee, QStringLiteral("Answer")));
-    s.addNew();
-    s.setField(QStringLiteral("Code"), code);
-    QVERIFY(s.update());
-    QString error;
-    for (int item : { 1, 2, 1 })
-        QVERIFY2(AnswerLog::append(Database::connection(Database::File::Examinee), code,
-                     { item, 3, 900, QDateTime::currentDateTime() }, &error),
-            qPrintable(error));
-}
-
-int count(const char *table, const QString &code)
-{
-    QSqlQuery q(Database::connection(Database::File::Examinee));
-    q.prepare(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Code = ?").arg(QLatin1String(table)));
-    q.addBindValue(code);
-    return q.exec() && q.next() ? q.value(0).toInt() : -1;
-}
-
-} // namespace
 
 void TestExamineeRemoval::removesBothRows()
 {

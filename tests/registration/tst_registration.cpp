@@ -1,22 +1,10 @@
+#include "CompleteForm.h"
 #include "ExamFolder.h"
 #include "data/DataTexts.h"
 #include "mainwindow/registration/Registration.h"
 #include "ui/RequiredTexts.h"
 
 namespace {
-
-RegistrationForm completeForm(const QString &code)
-{
-    RegistrationForm f;
-    f.code = code;
-    f.firstName = QStringLiteral("سارا");
-    f.lastName = QStringLiteral("کريمي");
-    f.sex = QStringLiteral("دختر");
-    f.age = QStringLiteral("6");
-    f.education = QStringLiteral("پيش دبستاني");
-    f.group = QStringLiteral("B");
-    return f;
-}
 
 void addCodes(const QStringList &codes)
 {

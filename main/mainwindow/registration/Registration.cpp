@@ -131,6 +131,10 @@ SaveOutcome SaveRegistration(
         // A rolled-back pair must not linger in the snapshots as if stored.
         Adodc2->refresh();
         Adodc3->refresh();
+        // Another seat stored the same code between the check and the
+        // insert: the server refused ours, and that is a duplicate.
+        if (Adodc1->refreshWhere(kCode, code) && Adodc1->rowCount() != 0)
+            return SaveOutcome::Duplicate;
         if (error)
             *error = message;
         return SaveOutcome::Failed;
