@@ -4,6 +4,7 @@
 #include "backup/BackupWindowTexts.h"
 #include "backup/CopyBackupFile.h"
 #include "backup/ProgramEnd.h"
+#include "backup/ServerDump.h"
 #include "calendar/Clock.h"
 #include "common/Dialogs.h"
 #include "data/AppInfo.h"
@@ -146,6 +147,8 @@ void BackupWindow::backup()
         Dialogs::message(this, AppInfo::title(), Text::backupNotDone, QMessageBox::Ok, Dialogs::Icon::Information);
         return;
     }
+    if (const std::optional<ServerAddress> server = Database::server())
+        return backupServer(*server, destination);
     setCopying(true);
     // The copy must see the whole database, not one with open connections.
     Database::closeAll();
@@ -161,6 +164,26 @@ void BackupWindow::backup()
     ProgramEnd::now();
 }
 
+// The seats keep working meanwhile: pg_dump reads one consistent snapshot.
+void BackupWindow::backupServer(const ServerAddress &server, const QString &destination)
+{
+    const QString pgDump = ServerDump::program();
+    if (pgDump.isEmpty()) {
+        Dialogs::message(this, AppInfo::title(), Text::backupsOnServer, QMessageBox::Ok, Dialogs::Icon::Information);
+        return;
+    }
+    setCopying(true);
+    QString error;
+    const bool dumped = ServerDump::dump(pgDump, server, destination, &error);
+    setCopying(false);
+    if (!dumped) {
+        Dialogs::message(this, Text::error, error, QMessageBox::Ok, Dialogs::Icon::Warning);
+        return;
+    }
+    Dialogs::message(this, AppInfo::title(), Text::backupDone);
+    ProgramEnd::now();
+}
+
 void BackupWindow::restore()
 {
     if (m_copying)
@@ -168,6 +191,11 @@ void BackupWindow::restore()
     const QString source = Text2->text();
     if (source.isEmpty()) {
         Dialogs::message(this, Text::error, Text::restorePathEmpty, QMessageBox::Ok, Dialogs::Icon::Warning);
+        return;
+    }
+    // A server's tables are restored on the server, by its administrator.
+    if (Database::isServer()) {
+        Dialogs::message(this, Text::error, Text::restoreOnServer, QMessageBox::Ok, Dialogs::Icon::Warning);
         return;
     }
     if (Dialogs::message(this, AppInfo::title(), Text::restoreQuestion, QMessageBox::Yes | QMessageBox::No)

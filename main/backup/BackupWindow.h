@@ -6,6 +6,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTimer;
+struct ServerAddress;
 
 /// The backup window Frmbackup: copies the examinee database to a backup
 /// file or restores it from one. Every way out of it ends the program.
@@ -28,6 +29,9 @@ public:
     void clockTick(); ///< Timer1, every 1000 ms
 
 private:
+    /// With the examinees on a server: pg_dump into \a destination.
+    void backupServer(const ServerAddress &server, const QString &destination);
+
     // The controls keep their form names; tests reach them by objectName.
     QLabel *Label1 = nullptr; ///< hidden date holder
     QLabel *Label2 = nullptr; ///< hidden time holder

@@ -31,4 +31,12 @@ inline const QString restorePathName = QStringLiteral("مسير فايل باز�
 inline const QString chooseBackupName = QStringLiteral("انتخاب فايل پشتيبان");
 inline const QString chooseRestoreName = QStringLiteral("انتخاب فايل بازيابي");
 
+// With the examinees on a shared server.
+inline const QString backupsOnServer = QStringLiteral(
+    "اطلاعات روي سرور پايگاه داده نگهداري مي شود و نسخه پشتيبان آن روي سرور تهيه مي شود (برنامه pg_dump روي اين رايانه "
+    "نصب نيست)");
+inline const QString restoreOnServer = QStringLiteral("اطلاعات روي سرور پايگاه داده نگهداري مي شود و از اين پنجره "
+                                                      "بازيابي نمي شود. نسخه پشتيبان را مدير سرور با pg_restore "
+                                                      "بازيابي مي کند");
+
 } // namespace BackupWindowTexts
