@@ -1,6 +1,8 @@
+#include "data/Database.h"
 #include "data/Schema.h"
 #include "test/content/ContentInUse.h"
 #include "test/content/ContentPack.h"
+#include "test/content/ContentTexts.h"
 #include "test/content/PackCheck.h"
 #include "test/content/PackInstall.h"
 #include "test/content/TestContent.h"
@@ -105,6 +107,7 @@ private slots:
     void toolChecksAndPacks();
     void installReplacesNormsKeepingTheOld();
     void installRefusesABrokenPack();
+    void installIsRefusedOnAServer();
     void bundledSetComesBack();
 };
 
@@ -461,6 +464,32 @@ void TestContentPack::installRefusesABrokenPack()
     QCOMPARE(pppRows(data.filePath("DBres.mdb")), before);
     QVERIFY(!QDir(data.filePath("Back")).exists());
     QCOMPARE(PackInstall::activePackDir(data.path()), QString());
+}
+
+// With the examinees on a server, a seat's file is not where the norms are
+// read: nothing is installed, either way.
+void TestContentPack::installIsRefusedOnAServer()
+{
+    QTemporaryDir data;
+    const ContentPack pack = shippedPack();
+    makeDataFolder(data.path(), pack.file("norms.csv"));
+    const QStringList before = pppRows(data.filePath("DBres.mdb"));
+    qputenv("PELORIN_DATABASE_URL", "postgresql://clinic@127.0.0.1:1/pelorin");
+    Database::closeAll(); // the choice is made afresh
+    QString error;
+    const bool installed = PackInstall::install(pack, data.path(), nullptr, &error);
+    QString bundledError;
+    const bool bundled
+        = PackInstall::useBundled(QStringLiteral(PELORIN_CONTENT_DIR), data.path(), nullptr, &bundledError);
+    qunsetenv("PELORIN_DATABASE_URL");
+    Database::closeAll();
+    QVERIFY(!installed);
+    QVERIFY(!bundled);
+    QCOMPARE(error, ContentTexts::packOnServer);
+    QCOMPARE(bundledError, ContentTexts::packOnServer);
+    QCOMPARE(pppRows(data.filePath("DBres.mdb")), before);
+    QVERIFY(!QDir(data.filePath("Back")).exists());
+    QVERIFY(!QDir(data.filePath("packs")).exists());
 }
 
 void TestContentPack::bundledSetComesBack()

@@ -1,6 +1,8 @@
 #include "test/content/PackInstall.h"
 
+#include "data/Database.h"
 #include "data/Schema.h"
+#include "test/content/ContentTexts.h"
 #include "test/content/PackCheck.h"
 
 #include <QDateTime>
@@ -118,6 +120,8 @@ bool install(const ContentPack &pack, const QString &dataDir, Result *result, QS
 {
     if (error)
         error->clear();
+    if (Database::isServer())
+        return fail(error, ContentTexts::packOnServer);
     const QVector<PackFault> faults = PackCheck::check(pack);
     if (PackCheck::hasErrors(faults))
         return fail(error, PackCheck::describe(faults).join(QLatin1Char('\n')));
@@ -150,6 +154,8 @@ bool useBundled(const QString &bundledDir, const QString &dataDir, Result *resul
 {
     if (error)
         error->clear();
+    if (Database::isServer())
+        return fail(error, ContentTexts::packOnServer);
     if (!QFile::exists(database(dataDir)))
         return fail(error, QStringLiteral("%1: no examinee database").arg(database(dataDir)));
     QString copy;

@@ -7,7 +7,8 @@
 /// Installing a content pack into a data folder: the pack is kept under
 /// <data>/packs/<fingerprint>, the norms replace PPP in DBres.mdb in one
 /// transaction after a dated safety copy in Back, and the pack becomes the
-/// content in use. IDE and Answer are not touched.
+/// content in use. IDE and Answer are not touched. Refused while the
+/// examinees are on a server (Database::isServer()).
 namespace PackInstall {
 
 struct Result
