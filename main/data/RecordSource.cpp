@@ -270,8 +270,10 @@ bool RecordSource::read(const QString &keyField, const QString &key, QString *er
 bool RecordSource::readFromServer(const QString &keyField, const QString &key, QString *error)
 {
     QString sql = QStringLiteral("SELECT * FROM %1").arg(Schema::quoted(m_table));
+    // Field names ignore letter case, as in the file; the server's quoted
+    // names do not.
     if (!keyField.isEmpty())
-        sql += QStringLiteral(" WHERE %1 = ?").arg(Schema::quoted(keyField));
+        sql += QStringLiteral(" WHERE %1 = ?").arg(Schema::quoted(Schema::fieldName(m_table, keyField)));
     sql += QStringLiteral(" ORDER BY rowid");
     QSqlDatabase db = Database::connection(m_file);
     QString lost;

@@ -203,6 +203,19 @@ QVector<Table> themeTables()
     return { theme() };
 }
 
+QString fieldName(const QString &table, const QString &field)
+{
+    for (const Table &t : examineeTables() + themeTables()) {
+        if (t.name != table)
+            continue;
+        for (const QString &f : t.fields) {
+            if (f.compare(field, Qt::CaseInsensitive) == 0)
+                return f;
+        }
+    }
+    return field;
+}
+
 bool isIntegerField(const QString &table, const QString &field)
 {
     for (const Table &t : examineeTables() + themeTables()) {

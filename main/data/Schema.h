@@ -42,6 +42,10 @@ Table answerLog();
 /// The clinic profile's one row; ChildMode (layout 2) 0 or 1.
 Table theme();
 
+/// \a field of \a table (of either file) as the table writes it ("code"
+/// gives "Code"); \a field itself when the table has no such field.
+QString fieldName(const QString &table, const QString &field);
+
 /// Whether \a field of \a table (of either file) is stored as INTEGER.
 bool isIntegerField(const QString &table, const QString &field);
 

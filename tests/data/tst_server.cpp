@@ -300,7 +300,10 @@ void TestServer::sourcesStoreAndReadRows()
         QVERIFY2(ide.update(&error), qPrintable(error));
     }
     RecordSource other;
-    QVERIFY(other.openWhere(Database::File::Examinee, QStringLiteral("IDE"), kCode, QStringLiteral("2"), &error));
+    // Field names ignore letter case, as they do in the file.
+    QVERIFY2(other.openWhere(
+                 Database::File::Examinee, QStringLiteral("IDE"), QStringLiteral("code"), QStringLiteral("2"), &error),
+        qPrintable(error));
     QCOMPARE(other.rowCount(), 1);
     QCOMPARE(other.field(QStringLiteral("FName")), QStringLiteral("علي"));
     QCOMPARE(other.field(QStringLiteral("AgeMonths")), QStringLiteral("74"));
