@@ -80,8 +80,11 @@ double startTestByCode(const QString &code, std::vector<double> *times)
         t.start();
         StartTestByCode(&mainWindow, &Adodc1, &clinic);
         TestWindow *window = OpenTestWindow();
-        if (!window || !QTest::qWaitForWindowExposed(window))
+        if (!window || !QTest::qWaitForWindowExposed(window)) {
+            for (const Dialogs::Shown &box : Dialogs::takeLog())
+                std::fprintf(stderr, "%s: %s\n", qPrintable(box.title), qPrintable(box.text));
             qFatal("no test window for %s", qPrintable(code));
+        }
         if (round > 0) // the first pays the program's own first-time costs
             times->push_back(t.nsecsElapsed() / 1e6);
         window->close();
