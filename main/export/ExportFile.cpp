@@ -4,6 +4,7 @@
 #include "data/AppPaths.h"
 #include "data/RecordSource.h"
 #include "data/SqlFailure.h"
+#include "export/CsvField.h"
 #include "export/ExportFailure.h"
 #include "export/ExportTable.h"
 #include "export/ExportTexts.h"
@@ -16,63 +17,13 @@
 #include <QFileInfo>
 #include <QUuid>
 
+#include <cstring>
+
 #include <readstat.h>
 
 namespace {
 
 using Kind = ExportColumn::Kind;
-
-// ---- CSV -------------------------------------------------------------------
-
-// Most cells are ASCII (numbers, flags, times): those are copied byte by
-// byte, with no conversion of their own.
-void appendUtf8(QByteArray *out, QStringView value)
-{
-    const qsizetype start = out->size();
-    out->resize(start + value.size());
-    char *p = out->data() + start;
-    for (const QChar ch : value) {
-        if (ch.unicode() >= 0x80) {
-            out->resize(start);
-            out->append(value.toUtf8());
-            return;
-        }
-        *p++ = char(ch.unicode());
-    }
-}
-
-void appendCsvField(QByteArray *out, const QString &value)
-{
-    bool quote = false;
-    for (const QChar ch : value) {
-        if (ch == QLatin1Char(',') || ch == QLatin1Char('"') || ch == QLatin1Char('\n') || ch == QLatin1Char('\r')) {
-            quote = true;
-            break;
-        }
-    }
-    if (!quote) {
-        appendUtf8(out, value);
-        return;
-    }
-    out->append('"');
-    appendUtf8(out, QString(value).replace(QLatin1Char('"'), QLatin1String("\"\"")));
-    out->append('"');
-}
-
-void appendCsvLine(QByteArray *out, const QStringList &cells)
-{
-    for (int c = 0; c < cells.size(); ++c) {
-        if (c > 0)
-            out->append(',');
-        appendCsvField(out, cells[c]);
-    }
-    out->append("\r\n");
-}
-
-bool writeAll(QIODevice *device, const QByteArray &bytes, QString *error)
-{
-    return device->write(bytes) == bytes.size() || ExportFailed(error, DeviceFailureText(*device));
-}
 
 // ---- shared by the typed formats -------------------------------------------
 
@@ -285,24 +236,47 @@ QString ExportFileFilter()
 
 bool WriteCsv(const ExportTable &table, QIODevice *device, QString *error)
 {
+    // Lines are encoded straight into one large buffer that goes to the
+    // device a megabyte at a time.
     constexpr qsizetype kChunk = 1 << 20;
-    QByteArray out;
-    out.reserve(kChunk + kChunk / 4);
-    out.append("\xEF\xBB\xBF");
-    QStringList cells;
+    QByteArray out(kChunk + kChunk / 4, Qt::Uninitialized);
+    qsizetype used = 0;
+    const auto line = [&](const auto &cells) {
+        qsizetype room = 2;
+        for (const auto &cell : cells)
+            room += CsvFieldRoom(cell) + 1;
+        if (out.size() - used < room)
+            out.resize(used + room + kChunk / 4);
+        char *const start = out.data() + used;
+        char *p = start;
+        for (qsizetype c = 0; c < cells.size(); ++c) {
+            if (c > 0)
+                *p++ = ',';
+            p = CsvField(p, cells[c]);
+        }
+        *p++ = '\r';
+        *p++ = '\n';
+        used += p - start;
+    };
+    const auto flush = [&] {
+        const bool ok = device->write(out.constData(), used) == used;
+        used = 0;
+        return ok || ExportFailed(error, DeviceFailureText(*device));
+    };
+    std::memcpy(out.data(), "\xEF\xBB\xBF", 3);
+    used = 3;
+    QStringList header;
     for (const ExportColumn &c : table.columns())
-        cells << c.name;
-    appendCsvLine(&out, cells);
+        header << c.name;
+    line(header);
+    QVector<QStringView> cells;
     for (int r = 0; r < table.rowCount(); ++r) {
         table.row(r, &cells);
-        appendCsvLine(&out, cells);
-        if (out.size() >= kChunk) {
-            if (!writeAll(device, out, error))
-                return false;
-            out.resize(0); // the buffer is kept for the next chunk
-        }
+        line(cells);
+        if (used >= kChunk && !flush())
+            return false;
     }
-    return writeAll(device, out, error);
+    return flush();
 }
 
 bool WriteExport(const ExportTable &table, ExportFormat format, QIODevice *device, QString *error)

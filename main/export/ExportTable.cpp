@@ -167,13 +167,16 @@ ExportTable::ExportTable(const RecordSource &ide, const RecordSource &answers, c
 }
 
 // Response times repeat a few thousand texts: each is made once.
-QString ExportTable::seconds(qint64 ms) const
+const QString &ExportTable::seconds(qint64 ms, int item) const
 {
     constexpr qint64 kCachedMs = 600'000;
+    static const QString none;
     if (ms == AnswerLog::FinalLatencies::kNone)
-        return QString();
-    if (ms < 0 || ms >= kCachedMs)
-        return ExportSeconds(ms);
+        return none;
+    if (ms < 0 || ms >= kCachedMs) {
+        m_rareSeconds.resize(kItems);
+        return m_rareSeconds[item - 1] = ExportSeconds(ms);
+    }
     const qsizetype tenths = qsizetype((ms + 50) / 100);
     if (tenths >= m_seconds.size())
         m_seconds.resize(tenths + 1);
@@ -210,37 +213,49 @@ int ExportTable::rowCount() const
 
 void ExportTable::row(int row, QStringList *cells) const
 {
+    fill(row, cells);
+}
+
+void ExportTable::row(int row, QVector<QStringView> *cells) const
+{
+    fill(row, cells);
+}
+
+// Every cell refers to a text that lives on until the next row: a value of
+// the sources' row, a band or time of the table, a constant.
+template <class Cells> void ExportTable::fill(int row, Cells *cells) const
+{
     const int n = int(m_columns.size());
     cells->resize(n);
     m_ide.rowValues(row, &m_ideValues);
-    const int answer = m_answerRow.value(m_ideValues.value(m_ideCode), -1);
+    const QString &code = m_ideCode < 0 ? m_none : m_ideValues[m_ideCode];
+    const int answer = m_answerRow.value(code, -1);
     m_answers.rowValues(answer, &m_answerValues);
-    QString persian, english;
-    ExportBands(m_ideValues.value(m_ideIq), &persian, &english);
-    const qint64 *latencies = m_latencies.of(m_ideValues.value(m_ideCode));
+    ExportBands(m_ideIq < 0 ? m_none : m_ideValues[m_ideIq], &m_persian, &m_english);
+    const qint64 *latencies = m_latencies.of(code);
     static const QString one = QStringLiteral("1"), zero = QStringLiteral("0");
     for (int c = 0; c < n; ++c) {
         const ExportColumn &col = m_columns[c];
         const int f = m_fieldIndex[c];
-        QString &cell = (*cells)[c];
+        auto &cell = (*cells)[c];
         switch (col.from) {
         case From::Ide:
-            cell = f < 0 ? QString() : m_ideValues[f];
+            cell = f < 0 ? m_none : m_ideValues[f];
             break;
         case From::Answer:
-            cell = f < 0 ? QString() : m_answerValues[f];
+            cell = f < 0 ? m_none : m_answerValues[f];
             break;
         case From::Correct:
             cell = f >= 0 && correct(m_answerValues[f], col.item) ? one : zero;
             break;
         case From::BandPersian:
-            cell = persian;
+            cell = m_persian;
             break;
         case From::BandEnglish:
-            cell = english;
+            cell = m_english;
             break;
         case From::Seconds:
-            cell = latencies ? seconds(latencies[col.item - 1]) : QString();
+            cell = latencies ? seconds(latencies[col.item - 1], col.item) : m_none;
             break;
         }
     }

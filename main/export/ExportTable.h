@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <QVector>
 
 class RecordSource;
@@ -64,9 +65,13 @@ public:
     /// decimal ("12.3") for the response times. The texts may share the
     /// record sources' memory: use them before the sources change.
     void row(int row, QStringList *cells) const;
+    /// The same cells as views, valid until the next row is read (and only
+    /// while the sources are unchanged): no cell is copied.
+    void row(int row, QVector<QStringView> *cells) const;
 
 private:
-    QString seconds(qint64 ms) const;
+    template <class Cells> void fill(int row, Cells *cells) const;
+    const QString &seconds(qint64 ms, int item) const;
     bool correct(const QString &answer, int item) const;
 
     const RecordSource &m_ide;
@@ -80,7 +85,10 @@ private:
     QHash<QString, int> m_answerRow; ///< code -> visible row of answers
     mutable QStringList m_ideValues; ///< the row being read
     mutable QStringList m_answerValues;
+    const QString m_none; ///< the cell of a value that is not there
+    mutable QString m_persian, m_english; ///< the row's bands
     mutable QVector<QString> m_seconds; ///< texts of 0.0, 0.1, ... made once each
+    mutable QVector<QString> m_rareSeconds; ///< per item, a time too long or negative to keep
     mutable QHash<QString, quint64> m_correctItems; ///< answer text -> bit i-1: correct for item i
 };
 

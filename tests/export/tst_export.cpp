@@ -1,6 +1,7 @@
 #include "ExportFixture.h"
 #include "ReadBack.h"
 #include "data/DataTexts.h"
+#include "export/CsvField.h"
 #include "export/ExportFile.h"
 #include "export/ExportTable.h"
 #include "export/ExportTexts.h"
@@ -116,6 +117,8 @@ private Q_SLOTS:
     void numbers();
     void seconds_data();
     void seconds();
+    void csvField_data();
+    void csvField();
     void logReadInOnePass();
     void roundTrip_data();
     void csvRoundTrip_data() { roundTrip_data(); }
@@ -223,6 +226,44 @@ void TestExport::seconds()
     QFETCH(qint64, ms);
     QFETCH(QString, text);
     QCOMPARE(ExportSeconds(ms), text);
+}
+
+void TestExport::csvField_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("empty") << "" << QByteArray();
+    QTest::newRow("plain") << "O'Neil" << QByteArray("O'Neil");
+    QTest::newRow("comma") << "a,b" << QByteArray("\"a,b\"");
+    QTest::newRow("quotes doubled") << "say \"hi\"" << QByteArray("\"say \"\"hi\"\"\"");
+    QTest::newRow("only a quote") << "\"" << QByteArray("\"\"\"\"");
+    QTest::newRow("line feed") << "a\nb" << QByteArray("\"a\nb\"");
+    QTest::newRow("carriage return") << "a\rb" << QByteArray("\"a\rb\"");
+    QTest::newRow("persian") << "علي رضا" << QByteArray("\xD8\xB9\xD9\x84\xD9\x8A \xD8\xB1\xD8\xB6\xD8\xA7");
+    QTest::newRow("persian quoted") << "دکتر \"نمونه\""
+                                    << QByteArray("\"\xD8\xAF\xDA\xA9\xD8\xAA\xD8\xB1 "
+                                                  "\"\"\xD9\x86\xD9\x85\xD9\x88\xD9\x86\xD9\x87\"\"\"");
+    QTest::newRow("last of two bytes") << QString(QChar(0x07FF)) << QByteArray("\xDF\xBF");
+    QTest::newRow("first of three bytes") << QString(QChar(0x0800)) << QByteArray("\xE0\xA0\x80");
+    QTest::newRow("last of three bytes") << QString(QChar(0xFFFD)) << QByteArray("\xEF\xBF\xBD");
+    QTest::newRow("surrogate pair") << QString::fromUtf8("x\xF0\x9F\x98\x80,") << QByteArray("\"x\xF0\x9F\x98\x80,\"");
+    QTest::newRow("pair of quotes and pairs") << QString::fromUtf8("\xF0\x9F\x98\x80\"\xF0\x9F\x98\x80\"")
+                                              << QByteArray("\"\xF0\x9F\x98\x80\"\"\xF0\x9F\x98\x80\"\"\"");
+    // A broken pair is written as Qt writes it anywhere else.
+    const QString lone = QStringLiteral("a") + QChar(0xD800) + QStringLiteral("\"");
+    QTest::newRow("lone surrogate") << lone << ("\"" + lone.toUtf8().replace("\"", "\"\"") + "\"");
+}
+
+// Each field alone, and within the room it claims: a byte past it stays.
+void TestExport::csvField()
+{
+    QFETCH(QString, value);
+    QFETCH(QByteArray, bytes);
+    const qsizetype room = CsvFieldRoom(value);
+    QByteArray buffer(room + 1, '#');
+    const char *end = CsvField(buffer.data(), value);
+    QCOMPARE(QByteArray(buffer.constData(), end - buffer.constData()), bytes);
+    QCOMPARE(buffer.at(room), '#');
 }
 
 // The log of the fixture and of a file without one, read whole.
