@@ -186,21 +186,37 @@ const QString &ExportTable::seconds(qint64 ms, int item) const
     return text;
 }
 
-// Answers repeat a handful of texts, and reading one as a number is slow
-// next to a lookup: each text is scored once against the whole key.
-bool ExportTable::correct(const QString &answer, int item) const
+// Bit i-1 set: \a answer is correct for item i.
+quint64 ExportTable::correctItems(const QString &answer) const
 {
-    constexpr qsizetype kRemembered = 1024;
-    const auto it = m_correctItems.constFind(answer);
-    if (it != m_correctItems.constEnd())
-        return (it.value() >> (item - 1)) & 1;
-    if (m_correctItems.size() >= kRemembered)
-        return IsCorrectAnswer(answer, m_key[size_t(item - 1)]);
     quint64 items = 0;
     for (int i = 0; i < kItems; ++i) {
         if (IsCorrectAnswer(answer, m_key[size_t(i)]))
             items |= quint64(1) << i;
     }
+    return items;
+}
+
+// Answers repeat a handful of texts, and reading one as a number is slow
+// next to a lookup: each text is scored once against the whole key.
+bool ExportTable::correct(const QString &answer, int item) const
+{
+    constexpr qsizetype kRemembered = 1024;
+    // Most answers are one digit or none: those go by a table, not a hash.
+    if (answer.size() <= 1 && (answer.isEmpty() || answer.front().unicode() < kShortAnswers - 1)) {
+        const int slot = answer.isEmpty() ? kShortAnswers - 1 : answer.front().unicode();
+        if (!m_shortKnown[slot]) {
+            m_shortItems[slot] = correctItems(answer);
+            m_shortKnown[slot] = true;
+        }
+        return (m_shortItems[slot] >> (item - 1)) & 1;
+    }
+    const auto it = m_correctItems.constFind(answer);
+    if (it != m_correctItems.constEnd())
+        return (it.value() >> (item - 1)) & 1;
+    if (m_correctItems.size() >= kRemembered)
+        return IsCorrectAnswer(answer, m_key[size_t(item - 1)]);
+    const quint64 items = correctItems(answer);
     // A copy of its own: the answer may lie in the record source's memory.
     m_correctItems.insert(QString(answer.constData(), answer.size()), items);
     return (items >> (item - 1)) & 1;

@@ -9,6 +9,8 @@
 #include <QStringView>
 #include <QVector>
 
+#include <array>
+
 class RecordSource;
 
 /// A value label of a labelled variable (SPSS).
@@ -73,6 +75,7 @@ private:
     template <class Cells> void fill(int row, Cells *cells) const;
     const QString &seconds(qint64 ms, int item) const;
     bool correct(const QString &answer, int item) const;
+    quint64 correctItems(const QString &answer) const;
 
     const RecordSource &m_ide;
     const RecordSource &m_answers;
@@ -89,6 +92,9 @@ private:
     mutable QString m_persian, m_english; ///< the row's bands
     mutable QVector<QString> m_seconds; ///< texts of 0.0, 0.1, ... made once each
     mutable QVector<QString> m_rareSeconds; ///< per item, a time too long or negative to keep
+    static constexpr int kShortAnswers = 129; ///< one ASCII character, and the empty answer last
+    mutable std::array<quint64, kShortAnswers> m_shortItems {};
+    mutable std::array<bool, kShortAnswers> m_shortKnown {};
     mutable QHash<QString, quint64> m_correctItems; ///< answer text -> bit i-1: correct for item i
 };
 
