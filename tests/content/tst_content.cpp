@@ -1,6 +1,8 @@
 #include "test/content/CheckTexts.h"
 #include "test/content/TestContent.h"
 
+#include "EnglishLeft.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -151,6 +153,10 @@ private slots:
         writePicture(m_dir.filePath("small.png"), 600, 400);
         writePicture(m_dir.filePath("form.png"), 1860, 2400);
         writeFile(m_dir.filePath("broken.png"), "\x89PNG not really");
+        writeFile(m_dir.filePath("empty.png"), QByteArray());
+        // A PNG by its signature whose header chunk is garbage.
+        writeFile(
+            m_dir.filePath("garbled.png"), QByteArray("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16) + QByteArray(40, 'x'));
         writeCutPicture(m_dir.filePath("cut.png"), 633, 421, "PNG");
         writeCutPicture(m_dir.filePath("cut@2x.jpg"), 1266, 842, "JPEG");
     }
@@ -250,7 +256,13 @@ private slots:
                                       << "small.png 600 x 400 پيکسل است، بايد 633 x 421 باشد";
         QTest::newRow("picture unreadable") << "items/10/picture"
                                             << "\"broken.png\""
-                                            << "broken.png خوانده نمي شود (Unsupported image format)";
+                                            << "broken.png خوانده نمي شود (قالب آن شناخته نيست، بايد PNG يا JPEG باشد)";
+        QTest::newRow("picture empty") << "items/10/picture"
+                                       << "\"empty.png\""
+                                       << "empty.png خوانده نمي شود (خالي است يا داده اي ندارد)";
+        QTest::newRow("picture garbled") << "items/10/picture"
+                                         << "\"garbled.png\""
+                                         << "garbled.png خوانده نمي شود (داده هاي آن آسيب ديده است)";
         QTest::newRow("picture cut") << "items/10/picture"
                                      << "\"cut.png\""
                                      << "cut.png کامل خوانده نمي شود";
@@ -313,6 +325,10 @@ private slots:
         QVERIFY(!ok);
         QVERIFY2(error.startsWith(m_dir.filePath("manifest.json") + ": "), qPrintable(error));
         QVERIFY2(error.contains(message), qPrintable(error));
+        // The manifest's own field names stay as the file spells them.
+        const QStringList quoted = QStringList { m_dir.path() } + path.split('/')
+            + value.split(QRegularExpression("[^A-Za-z0-9@._]+"), Qt::SkipEmptyParts);
+        QVERIFY2(englishLeft(error, quoted).isEmpty(), qPrintable(error));
         QVERIFY(content.items().isEmpty());
     }
 
@@ -320,9 +336,21 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("message");
-        QTest::newRow("not JSON") << QByteArray("{\"version\": 1,") << "JSON معتبر نيست (";
+        QTest::newRow("not JSON") << QByteArray("{\"version\": 1,") << "JSON معتبر نيست (آکولاد «}» بسته نشده است)";
         QTest::newRow("array") << QByteArray("[1, 2]") << "بايد يک شيء JSON باشد";
-        QTest::newRow("empty") << QByteArray() << "JSON معتبر نيست";
+        QTest::newRow("empty") << QByteArray() << "JSON معتبر نيست (مقدار نادرست است)";
+        QTest::newRow("no colon") << QByteArray("{\"version\" 1}") << "JSON معتبر نيست («:» پس از نام نيامده است)";
+        QTest::newRow("no comma") << QByteArray("{\"items\": [1 2]}")
+                                  << "JSON معتبر نيست («,» ميان مقدارها نيامده است)";
+        QTest::newRow("open string") << QByteArray("{\"version") << "JSON معتبر نيست (گيومه «\"» بسته نشده است)";
+        QTest::newRow("open array") << QByteArray("{\"items\": [true}") << "JSON معتبر نيست (کروشه «]» بسته نشده است)";
+        QTest::newRow("bad value") << QByteArray("{\"version\": tru}") << "JSON معتبر نيست (مقدار نادرست است)";
+        QTest::newRow("bad number") << QByteArray("{\"version\": -}") << "JSON معتبر نيست (عدد نادرست است)";
+        QTest::newRow("bad escape") << QByteArray("{\"version\": \"\\uZZZZ\"}") << "JSON معتبر نيست (نويسه «\\» نادرست";
+        QTest::newRow("bad UTF-8") << QByteArray("{\"name\": \"\xff\xfe\"}")
+                                   << "JSON معتبر نيست (متن UTF-8 معتبر نيست)";
+        QTest::newRow("garbage after") << QByteArray("{} {}")
+                                       << "JSON معتبر نيست (پس از پايان JSON چيزهاي اضافه آمده است)";
     }
 
     void unreadableManifest()
@@ -335,9 +363,11 @@ private slots:
         QString error;
         QVERIFY(!content.load(dir.path(), &error));
         QVERIFY2(error.contains(message), qPrintable(error));
+        QVERIFY2(englishLeft(error, { dir.path() }).isEmpty(), qPrintable(error));
 
         QVERIFY(!content.load(dir.filePath("nowhere"), &error));
-        QVERIFY2(error.contains("manifest.json: باز نمي شود"), qPrintable(error));
+        QVERIFY2(error.contains("manifest.json: باز نمي شود (پرونده پيدا نشد"), qPrintable(error));
+        QVERIFY2(englishLeft(error, { dir.path() }).isEmpty(), qPrintable(error));
     }
 
     void failedLoadKeepsPreviousContent()

@@ -8,6 +8,9 @@
 #include "test/content/TestContent.h"
 #include "test/content/Zip.h"
 
+#include "EnglishLeft.h"
+#include "SmallDisk.h"
+
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -18,6 +21,7 @@
 #include <QTest>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -25,6 +29,8 @@ const QString ShippedDir = QStringLiteral(PELORIN_CONTENT_DIR);
 const QString Tool = QStringLiteral(PELORIN_CONTENT_EXE);
 
 using Breakage = std::function<void(ContentPack &)>;
+// Reads, writes or installs something in a folder; false with the reason.
+using Attempt = std::function<bool(const QString &dir, QString *error)>;
 
 // The shipped content/ as a pack, with the fields a pack carries.
 ContentPack shippedPack()
@@ -104,6 +110,8 @@ private slots:
     void damagedArchives_data();
     void damagedArchives();
     void fingerprintFollowsEveryByte();
+    void fileFailuresSaidInPersian_data();
+    void fileFailuresSaidInPersian();
     void toolChecksAndPacks();
     void installReplacesNormsKeepingTheOld();
     void installRefusesABrokenPack();
@@ -131,6 +139,8 @@ void TestContentPack::brokenPackNamesItsFault_data()
 
     QTest::newRow("missing picture") << Breakage([](ContentPack &p) { p.removeFile("items/item03.png"); })
                                      << "سوال 3: picture: تصوير items/item03.png پيدا نشد" << 0 << 0;
+    QTest::newRow("missing norms") << Breakage([](ContentPack &p) { p.removeFile("norms.csv"); })
+                                   << "norms.csv: فايل در بسته نيست" << 0 << 0;
     QTest::newRow("cut picture") << Breakage([](ContentPack &p) {
         const QByteArray whole = p.file("items/item05.png");
         p.setFile("items/item05.png", whole.left(whole.size() / 2));
@@ -263,13 +273,26 @@ void TestContentPack::damagedArchives_data()
     const QByteArray good = Zip::write({ { "manifest.json", manifest }, { "a.png", QByteArray(4000, 'a') } });
     QByteArray flipped = good;
     flipped[46] = char(flipped[46] ^ 0x55); // inside the stored manifest
-    QTest::newRow("flipped byte") << flipped << "CRC";
-    QTest::newRow("cut short") << good.left(good.size() / 2) << "not a zip archive";
+    QTest::newRow("flipped byte") << flipped << "manifest.json: داده ها با کد وارسي نمي خواند (بسته آسيب ديده است)";
+    QTest::newRow("cut short") << good.left(good.size() / 2) << "بسته فايل zip سالمي نيست";
+    QTest::newRow("not a zip") << QByteArray("a text file, not a pack") << "بسته فايل zip سالمي نيست";
+    // a.png's entry says its bytes run far past the end of the archive.
+    QByteArray cutMember = good;
+    const qsizetype entry = cutMember.indexOf("PK\x01\x02", cutMember.indexOf("PK\x01\x02") + 4);
+    cutMember.replace(entry + 20, 4, QByteArray("\xff\xff\xff\x00", 4));
+    QTest::newRow("member cut short") << cutMember << "a.png: در بسته ناقص است";
     QTest::newRow("climbing name") << Zip::write({ { "manifest.json", manifest }, { "../evil.png", "x" } })
-                                   << "../evil.png: a name outside the archive";
-    QTest::newRow("no manifest") << Zip::write({ { "a.png", "x" } }) << "no manifest.json";
+                                   << "../evil.png: نام به بيرون از بسته اشاره مي کند";
+    QTest::newRow("no manifest") << Zip::write({ { "a.png", "x" } }) << "بسته manifest.json ندارد";
     QTest::newRow("twice") << Zip::write({ { "manifest.json", manifest }, { "manifest.json", manifest } })
-                           << "appears twice";
+                           << "manifest.json: دو بار در بسته آمده است";
+    QByteArray locked = good;
+    locked[locked.indexOf("PK\x01\x02") + 8] = 1; // the encrypted flag
+    QTest::newRow("encrypted") << locked << "manifest.json: رمزدار است";
+    QTest::newRow("manifest not JSON") << Zip::write({ { "manifest.json", R"({"version": 1,)" } })
+                                       << "manifest.json: در جاي 14 JSON معتبر نيست (آکولاد «}» بسته نشده است)";
+    QTest::newRow("manifest a list") << Zip::write({ { "manifest.json", "[1]" } })
+                                     << "manifest.json: بايد يک شيء JSON باشد";
 }
 
 void TestContentPack::damagedArchives()
@@ -280,6 +303,16 @@ void TestContentPack::damagedArchives()
     QString error;
     QVERIFY(!pack.loadArchiveBytes(archive, &error));
     QVERIFY2(error.contains(fault), qPrintable(error));
+    QVERIFY2(englishLeft(error, { "evil" }).isEmpty(), qPrintable(error));
+
+    // From a file, the pack's own name comes first.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("damaged.pelorin-content");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(archive) == archive.size());
+    file.close();
+    QVERIFY(!pack.loadArchive(path, &error));
+    QVERIFY2(error.startsWith(path + ": ") && error.contains(fault), qPrintable(error));
 }
 
 void TestContentPack::fingerprintFollowsEveryByte()
@@ -304,6 +337,110 @@ void TestContentPack::fingerprintFollowsEveryByte()
     QVERIFY(a.fingerprint() != b.fingerprint());
 }
 
+namespace {
+
+void makeDatabase(const QString &dir)
+{
+    QVector<Schema::NormsRow> norms;
+    QString error;
+    if (!Schema::readNormsCsv(ShippedDir + "/norms.csv", &norms, &error)
+        || !Schema::createExamineeFile(QDir(dir).filePath("DBres.mdb"), norms, &error))
+        qFatal("%s", qPrintable(error));
+}
+
+} // namespace
+
+void TestContentPack::fileFailuresSaidInPersian_data()
+{
+    QTest::addColumn<QString>("diskAt"); // a folder on a small disk of its own; empty: none
+    QTest::addColumn<SmallDisk::Kind>("kind");
+    QTest::addColumn<int>("kilobytes");
+    QTest::addColumn<Attempt>("attempt");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<QString>("named"); // the file or folder the message must name
+
+    const auto full = SmallDisk::Kind::Full;
+    const auto readOnly = SmallDisk::Kind::ReadOnly;
+    QTest::newRow("archive not there") << "" << full << 0 << Attempt([](const QString &dir, QString *error) {
+        return ContentPack().loadArchive(dir + "/none.pelorin-content", error);
+    }) << "پرونده پيدا نشد"
+                                       << "none.pelorin-content";
+    QTest::newRow("folder without manifest")
+        << "" << full << 0
+        << Attempt([](const QString &dir, QString *error) { return ContentPack().loadFolder(dir, error); })
+        << "پرونده پيدا نشد"
+        << "manifest.json";
+    QTest::newRow("pack onto a full disk") << "disk" << full << 64 << Attempt([](const QString &dir, QString *error) {
+        return shippedPack().saveArchive(dir + "/disk/clinic.pelorin-content", error);
+    }) << "ديسک پر است"
+                                           << "clinic.pelorin-content";
+    QTest::newRow("pack into a read-only folder")
+        << "disk" << readOnly << 64 << Attempt([](const QString &dir, QString *error) {
+               return shippedPack().saveArchive(dir + "/disk/clinic.pelorin-content", error);
+           })
+        << "فقط خواندني است"
+        << "clinic.pelorin-content";
+    QTest::newRow("unpack onto a full disk")
+        << "disk" << full << 256 << Attempt([](const QString &dir, QString *error) {
+               return shippedPack().extractTo(dir + "/disk/unpacked", error);
+           })
+        << "ديسک پر است"
+        << "unpacked";
+    QTest::newRow("unpack into a read-only folder")
+        << "disk" << readOnly << 64 << Attempt([](const QString &dir, QString *error) {
+               return shippedPack().extractTo(dir + "/disk/unpacked", error);
+           })
+        << "ساخته نشد"
+        << "unpacked";
+    QTest::newRow("install onto a full disk")
+        << "disk" << full << 512 << Attempt([](const QString &dir, QString *error) {
+               makeDatabase(dir + "/disk");
+               return PackInstall::install(shippedPack(), dir + "/disk", nullptr, error);
+           })
+        << "ديسک پر است"
+        << "packs";
+    QTest::newRow("install with read-only packs folder")
+        << "packs" << readOnly << 64 << Attempt([](const QString &dir, QString *error) {
+               makeDatabase(dir);
+               return PackInstall::install(shippedPack(), dir, nullptr, error);
+           })
+        << "ساخته نشد"
+        << "packs";
+    QTest::newRow("install without a database") << "" << full << 0 << Attempt([](const QString &dir, QString *error) {
+        return PackInstall::install(shippedPack(), dir, nullptr, error);
+    }) << "پرونده اطلاعات آزمودني ها پيدا نشد"
+                                                << "DBres.mdb";
+    QTest::newRow("bundled without a database") << "" << full << 0 << Attempt([](const QString &dir, QString *error) {
+        return PackInstall::useBundled(ShippedDir, dir, nullptr, error);
+    }) << "پرونده اطلاعات آزمودني ها پيدا نشد"
+                                                << "DBres.mdb";
+}
+
+void TestContentPack::fileFailuresSaidInPersian()
+{
+    QFETCH(QString, diskAt);
+    QFETCH(SmallDisk::Kind, kind);
+    QFETCH(int, kilobytes);
+    QFETCH(Attempt, attempt);
+    QFETCH(QString, said);
+    QFETCH(QString, named);
+    QTemporaryDir dir;
+    std::unique_ptr<SmallDisk> disk;
+    if (!diskAt.isEmpty()) {
+        disk = std::make_unique<SmallDisk>(dir.filePath(diskAt), kind, kilobytes);
+        if (!disk->ready())
+            QSKIP("a small disk of its own needs the right to mount one");
+    }
+    QString error;
+    QVERIFY(!attempt(dir.path(), &error));
+    QVERIFY2(error.contains(said), qPrintable(error));
+    QVERIFY2(error.contains(named), qPrintable(error));
+    QVERIFY2(englishLeft(error, { dir.path(), named }).isEmpty(), qPrintable(error));
+    // Nothing half-written is left where the file was to be.
+    if (named.endsWith(ContentPack::Suffix))
+        QVERIFY(!QFile::exists(dir.filePath(diskAt + "/" + named)));
+}
+
 void TestContentPack::toolChecksAndPacks()
 {
     QTemporaryDir dir;
@@ -320,7 +457,7 @@ void TestContentPack::toolChecksAndPacks()
 
     // A pack with a fault is not written and the check names it, exit 2.
     QCOMPARE(runTool({ "pack", ShippedDir, "-o", dir.filePath("nameless.pelorin-content") }, &out), 2);
-    QVERIFY2(out.contains("error: manifest.json: name نيامده است"), qPrintable(out));
+    QVERIFY2(out.contains("خطا: manifest.json: name نيامده است"), qPrintable(out));
     QVERIFY(!QFile::exists(dir.filePath("nameless.pelorin-content")));
 
     ContentPack broken = built;
@@ -328,7 +465,7 @@ void TestContentPack::toolChecksAndPacks()
     const QString brokenPath = dir.filePath("broken.pelorin-content");
     QVERIFY(broken.saveArchive(brokenPath, nullptr));
     QCOMPARE(runTool({ "check", brokenPath }, &out), 2);
-    QVERIFY2(out.contains("error: manifest.json: سوال 4: کليد 7 خارج از 1 تا 6"), qPrintable(out));
+    QVERIFY2(out.contains("خطا: manifest.json: سوال 4: کليد 7 خارج از 1 تا 6"), qPrintable(out));
 
     // Warnings alone are printed and pass.
     ContentPack warned = built;
@@ -336,10 +473,19 @@ void TestContentPack::toolChecksAndPacks()
     const QString warnedPath = dir.filePath("warned.pelorin-content");
     QVERIFY(warned.saveArchive(warnedPath, nullptr));
     QCOMPARE(runTool({ "check", warnedPath }, &out), 0);
-    QVERIFY2(out.contains("warning: نرم ها: نمره خام 5، ستون 6: هوشبهر 70 از 69"), qPrintable(out));
+    QVERIFY2(out.contains("هشدار: نرم ها: نمره خام 5، ستون 6: هوشبهر 70 از 69"), qPrintable(out));
 
     QCOMPARE(runTool({ "frobnicate" }, &out), 2);
+    // A technician reads the same Persian words as the content window shows.
     QCOMPARE(runTool({ "check", dir.filePath("none.pelorin-content") }, &out), 2);
+    QVERIFY2(out.contains("پرونده پيدا نشد") && englishLeft(out, { "pelorin-content" }).isEmpty(), qPrintable(out));
+    QFile cut(dir.filePath("cut.pelorin-content"));
+    QVERIFY(cut.open(QIODevice::WriteOnly));
+    cut.write(built.archiveBytes().left(1000));
+    cut.close();
+    QCOMPARE(runTool({ "check", cut.fileName() }, &out), 2);
+    QVERIFY2(
+        out.contains("بسته فايل zip سالمي نيست") && englishLeft(out, { "pelorin-content" }).isEmpty(), qPrintable(out));
 }
 
 namespace {

@@ -6,9 +6,12 @@
 #include "test/content/PackCheck.h"
 #include "test/content/PackInstall.h"
 #include "test/content/TestContent.h"
+#include "test/content/Zip.h"
 #include "test/contentwindow/ContentWindow.h"
 #include "test/contentwindow/OptionCanvas.h"
 #include "tests/common/Children.h"
+#include "tests/common/EnglishLeft.h"
+#include "tests/common/SmallDisk.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -24,6 +27,7 @@
 #include <QTest>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -67,6 +71,8 @@ private slots:
     void normsFaultsShowOnTheirCells();
     void pastedCellsFillFromTheCurrentCell();
     void savedPackInstallsAndBundledComesBack();
+    void packFailuresSaidInPersian_data();
+    void packFailuresSaidInPersian();
 
 private:
     QTemporaryDir *m_dir = nullptr;
@@ -351,6 +357,52 @@ void TestContentWindow::savedPackInstallsAndBundledComesBack()
     QVERIFY(child<QLabel>(m_window, "LblInUse")->text().contains(QStringLiteral("مجموعه نمايشي")));
     QVERIFY(m_window->draft().options(1) != edited);
     QCOMPARE(QDir(AppPaths::backupDir()).entryList(QDir::Files).size(), 2);
+}
+
+void TestContentWindow::packFailuresSaidInPersian_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QByteArray>("bytes"); // the pack file to install; null: no file
+    QTest::addColumn<QString>("said");
+
+    const QByteArray pack
+        = Zip::write({ { "manifest.json", R"({"version": 1})" }, { "a.png", QByteArray(3000, 'a') } });
+    QTest::newRow("pack not there") << "CmdInstallPack" << QByteArray() << "پرونده پيدا نشد";
+    QTest::newRow("pack cut short") << "CmdInstallPack" << pack.left(pack.size() / 2) << "بسته فايل zip سالمي نيست";
+    QTest::newRow("manifest not JSON") << "CmdInstallPack" << Zip::write({ { "manifest.json", "{\"version\" 1}" } })
+                                       << "manifest.json: در جاي 12 JSON معتبر نيست («:» پس از نام نيامده است)";
+    QTest::newRow("save into a read-only folder") << "CmdSavePack" << QByteArray() << "فقط خواندني است";
+}
+
+void TestContentWindow::packFailuresSaidInPersian()
+{
+    QFETCH(QString, button);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, said);
+    const QString folder = m_dir->filePath("packs out");
+    const QString path = folder + "/clinic.pelorin-content";
+    std::unique_ptr<SmallDisk> disk;
+    if (button == "CmdSavePack") {
+        disk = std::make_unique<SmallDisk>(folder, SmallDisk::Kind::ReadOnly);
+        if (!disk->ready())
+            QSKIP("a read-only folder needs the right to mount one, or a user who is not root");
+        Dialogs::setNextInput(QStringLiteral("Clinic set"));
+        Dialogs::setNextInput(QStringLiteral("1.0"));
+    } else if (!bytes.isNull()) {
+        QVERIFY(QDir().mkpath(folder));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    }
+    Dialogs::setNextFile(path);
+    Dialogs::setNextAnswer(QMessageBox::Ok);
+    QTest::mouseClick(child<QPushButton>(m_window, button), Qt::LeftButton);
+    const QList<Dialogs::Shown> log = Dialogs::takeLog();
+    QVERIFY(!log.isEmpty() && log.last().kind == QLatin1String("message"));
+    const QString text = log.last().text;
+    QVERIFY2(text.contains(said) && text.contains(QDir::toNativeSeparators(path)), qPrintable(text));
+    QVERIFY2(englishLeft(text, { path }).isEmpty(), qPrintable(text));
+    QVERIFY(PackInstall::activePackDir(AppPaths::dataDir()).isEmpty());
+    QVERIFY(!QFile::exists(AppPaths::backupDir()) || QDir(AppPaths::backupDir()).isEmpty());
 }
 
 QTEST_MAIN(TestContentWindow)

@@ -59,4 +59,27 @@ inline const QString normsFalls = QStringLiteral("%1: %2 از %3 در نمره �
 inline const QString normsRisesWithAge = QStringLiteral("%1: هوشبهر %2 از %3 در سن %4 بيشتر است");
 inline const QString normsPercentile = QStringLiteral("%1: رتبه درصدي %2 با هوشبهر %3 نمي خواند (زير منحني بهنجار %4)");
 
+// Why a picture cannot be read (the reader's own words are English).
+inline const QString pictureFormat = QStringLiteral("قالب آن شناخته نيست، بايد PNG يا JPEG باشد");
+inline const QString pictureData = QStringLiteral("داده هاي آن آسيب ديده است");
+inline const QString pictureNoData = QStringLiteral("خالي است يا داده اي ندارد");
+
+// What is wrong in a JSON file.
+inline const QString jsonUnterminatedObject = QStringLiteral("آکولاد «}» بسته نشده است");
+inline const QString jsonMissingColon = QStringLiteral("«:» پس از نام نيامده است");
+inline const QString jsonUnterminatedArray = QStringLiteral("کروشه «]» بسته نشده است");
+inline const QString jsonMissingComma = QStringLiteral("«,» ميان مقدارها نيامده است");
+inline const QString jsonIllegalValue = QStringLiteral("مقدار نادرست است");
+inline const QString jsonIllegalNumber = QStringLiteral("عدد نادرست است");
+inline const QString jsonIllegalEscape = QStringLiteral("نويسه «\\» نادرست به کار رفته است");
+inline const QString jsonIllegalUtf8 = QStringLiteral("متن UTF-8 معتبر نيست");
+inline const QString jsonUnterminatedString = QStringLiteral("گيومه «\"» بسته نشده است");
+inline const QString jsonMissingObject = QStringLiteral("شيء JSON نيامده است");
+inline const QString jsonDeepNesting = QStringLiteral("تودرتويي بيش از اندازه است");
+inline const QString jsonTooLarge = QStringLiteral("فايل بيش از اندازه بزرگ است");
+inline const QString jsonGarbageAtEnd = QStringLiteral("پس از پايان JSON چيزهاي اضافه آمده است");
+
+/// A fault in a file that the fault's words do not name: "<file>: <fault>".
+inline const QString inFile = QStringLiteral("%1: %2");
+
 } // namespace CheckTexts

@@ -1,5 +1,8 @@
 #include "test/content/ContentPack.h"
 
+#include "test/content/CheckTexts.h"
+#include "test/content/ContentFailure.h"
+#include "test/content/ContentPackTexts.h"
 #include "test/content/Zip.h"
 
 #include <QCryptographicHash>
@@ -15,9 +18,18 @@ namespace {
 
 const QString ManifestName = QStringLiteral("manifest.json");
 
-QString fileError(const QString &path, const QString &what)
+// A write that fills the disk returns the bytes it got down, with no error;
+// writing the rest is what tells why (and a short file is never committed).
+bool writeAll(QSaveFile &file, const QByteArray &bytes)
 {
-    return QStringLiteral("%1: %2").arg(path, what);
+    qint64 at = 0;
+    while (at < bytes.size()) {
+        const qint64 n = file.write(bytes.constData() + at, bytes.size() - at);
+        if (n <= 0)
+            return false;
+        at += n;
+    }
+    return true;
 }
 
 } // namespace
@@ -28,10 +40,10 @@ bool ContentPack::takeManifest(const QByteArray &bytes, QString *error)
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parse);
     if (parse.error != QJsonParseError::NoError || !doc.isObject()) {
         if (error)
-            *error = fileError(ManifestName,
+            *error = CheckTexts::inFile.arg(ManifestName,
                 parse.error != QJsonParseError::NoError
-                    ? QStringLiteral("not valid JSON at offset %1 (%2)").arg(parse.offset).arg(parse.errorString())
-                    : QStringLiteral("must hold a JSON object"));
+                    ? CheckTexts::badJson.arg(parse.offset).arg(JsonFaultText(parse))
+                    : CheckTexts::notObject);
         return false;
     }
     m_manifest = doc.object();
@@ -46,7 +58,7 @@ bool ContentPack::loadFolder(const QString &dir, QString *error)
     QFile manifest(folder.absoluteFilePath(ManifestName));
     if (!manifest.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = fileError(manifest.fileName(), manifest.errorString());
+            *error = ContentFileFailure(manifest, true);
         return false;
     }
     if (!takeManifest(manifest.readAll(), error))
@@ -67,13 +79,13 @@ bool ContentPack::loadArchive(const QString &path, QString *error)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = fileError(path, f.errorString());
+            *error = ContentFileFailure(f, true);
         return false;
     }
     QString why;
     if (!loadArchiveBytes(f.readAll(), &why)) {
         if (error)
-            *error = fileError(path, why);
+            *error = CheckTexts::inFile.arg(QDir::toNativeSeparators(path), why);
         return false;
     }
     return true;
@@ -98,7 +110,7 @@ bool ContentPack::loadArchiveBytes(const QByteArray &bytes, QString *error)
     }
     if (!found) {
         if (error)
-            *error = QStringLiteral("the pack holds no manifest.json");
+            *error = ContentPackTexts::noManifest;
         return false;
     }
     return takeManifest(manifest, error);
@@ -118,9 +130,9 @@ QByteArray ContentPack::archiveBytes() const
 bool ContentPack::saveArchive(const QString &path, QString *error) const
 {
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(archiveBytes()) < 0 || !f.commit()) {
+    if (!f.open(QIODevice::WriteOnly) || !writeAll(f, archiveBytes()) || !f.commit()) {
         if (error)
-            *error = fileError(path, f.errorString());
+            *error = ContentFileFailure(f, false);
         return false;
     }
     return true;
@@ -131,11 +143,16 @@ bool ContentPack::extractTo(const QString &dir, QString *error) const
     const QDir root(dir);
     for (auto it = m_files.cbegin(); it != m_files.cend(); ++it) {
         const QString path = root.absoluteFilePath(it.key());
-        QSaveFile f(path);
-        if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !f.open(QIODevice::WriteOnly) || f.write(it.value()) < 0
-            || !f.commit()) {
+        const QString folder = QFileInfo(path).absolutePath();
+        if (!QDir().mkpath(folder)) {
             if (error)
-                *error = fileError(path, f.errorString());
+                *error = ContentPackTexts::folderNotMade.arg(QDir::toNativeSeparators(folder));
+            return false;
+        }
+        QSaveFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || !writeAll(f, it.value()) || !f.commit()) {
+            if (error)
+                *error = ContentFileFailure(f, false);
             return false;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "data/Schema.h"
 #include "test/content/CheckTexts.h"
+#include "test/content/ContentPackTexts.h"
 #include "test/content/PictureCheck.h"
 #include "test/content/TestContent.h"
 
@@ -206,11 +207,16 @@ bool hasErrors(const QVector<PackFault> &faults)
     return false;
 }
 
+QString describe(const PackFault &fault)
+{
+    return (fault.isError() ? ContentPackTexts::errorMark : ContentPackTexts::warningMark).arg(fault.text);
+}
+
 QStringList describe(const QVector<PackFault> &faults)
 {
     QStringList lines;
     for (const PackFault &f : faults)
-        lines.append((f.isError() ? QStringLiteral("error: ") : QStringLiteral("warning: ")) + f.text);
+        lines.append(describe(f));
     return lines;
 }
 

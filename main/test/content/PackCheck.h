@@ -37,7 +37,9 @@ QVector<QStringList> parseTable(const QString &text);
 double normalPercentile(double iq);
 
 bool hasErrors(const QVector<PackFault> &faults);
-/// "error: ..." / "warning: ..." lines.
+/// The fault's line, marked as an error or a warning.
+QString describe(const PackFault &fault);
+/// One line per fault.
 QStringList describe(const QVector<PackFault> &faults);
 
 } // namespace PackCheck

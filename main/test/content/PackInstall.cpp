@@ -2,6 +2,9 @@
 
 #include "data/Database.h"
 #include "data/Schema.h"
+#include "data/SqlFailure.h"
+#include "test/content/ContentFailure.h"
+#include "test/content/ContentPackTexts.h"
 #include "test/content/ContentTexts.h"
 #include "test/content/PackCheck.h"
 
@@ -15,6 +18,13 @@
 #include <QUuid>
 
 namespace {
+
+namespace T = ContentPackTexts;
+
+QString native(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
 
 QString packsDir(const QString &dataDir)
 {
@@ -63,19 +73,19 @@ bool replaceNorms(
             marks.append(QStringLiteral("?"));
             columns.append(Schema::quoted(field));
         }
-        auto sqlFail = [&](const QString &step, const QSqlError &e) {
-            return fail(error, QStringLiteral("%1: %2: %3").arg(database, step, e.text()));
+        auto sqlFail = [&](const QSqlError &e) {
+            return fail(error, T::normsNotStored.arg(native(database), SqlFailureText(e)));
         };
         if (!db.open())
-            ok = sqlFail(QStringLiteral("cannot open"), db.lastError());
+            ok = sqlFail(db.lastError());
         else if (!q.prepare(QStringLiteral("VACUUM INTO ?")) || (q.addBindValue(copyPath), !q.exec()))
-            ok = sqlFail(QStringLiteral("safety copy %1").arg(copyPath), q.lastError());
+            ok = fail(error, T::safetyCopyFailed.arg(native(copyPath), SqlFailureText(q.lastError())));
         else if (!db.transaction())
-            ok = sqlFail(QStringLiteral("begin"), db.lastError());
+            ok = sqlFail(db.lastError());
         else {
             ok = q.exec(QStringLiteral("DELETE FROM PPP"));
             if (!ok)
-                sqlFail(QStringLiteral("clearing PPP"), q.lastError());
+                sqlFail(q.lastError());
             ok = ok
                 && q.prepare(QStringLiteral("INSERT INTO PPP (%1) VALUES (%2)")
                                  .arg(columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
@@ -85,9 +95,9 @@ bool replaceNorms(
                 ok = q.exec();
             }
             if (!ok && error && error->isEmpty())
-                sqlFail(QStringLiteral("loading PPP"), q.lastError());
+                sqlFail(q.lastError());
             if (ok && !db.commit())
-                ok = sqlFail(QStringLiteral("commit"), db.lastError());
+                ok = sqlFail(db.lastError());
             if (!ok)
                 db.rollback();
         }
@@ -105,9 +115,14 @@ QString database(const QString &dataDir)
 // The norms of \a normsPath into PPP, the database copied into Back first.
 bool loadNorms(const QString &normsPath, const QString &dataDir, QString *copy, QString *error)
 {
+    // The reader's own words are for the build tool; the clinic is told
+    // why the file cannot be read, or only that it cannot.
+    QFile file(normsPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(error, ContentFileFailure(file, true));
     QVector<Schema::NormsRow> norms;
-    if (!Schema::readNormsCsv(normsPath, &norms, error))
-        return false;
+    if (!Schema::readNormsCsv(normsPath, &norms, nullptr))
+        return fail(error, T::normsUnreadable.arg(native(normsPath)));
     *copy = safetyCopyPath(dataDir);
     return replaceNorms(database(dataDir), norms, *copy, error);
 }
@@ -126,16 +141,19 @@ bool install(const ContentPack &pack, const QString &dataDir, Result *result, QS
     if (PackCheck::hasErrors(faults))
         return fail(error, PackCheck::describe(faults).join(QLatin1Char('\n')));
     if (!QFile::exists(database(dataDir)))
-        return fail(error, QStringLiteral("%1: no examinee database").arg(database(dataDir)));
+        return fail(error, T::noDatabase.arg(native(database(dataDir))));
 
     const QString print = pack.shortFingerprint();
     const QDir packs(packsDir(dataDir));
     const QString unpacked = packs.filePath(print);
+    for (const QString &folder : { unpacked, QDir(dataDir).filePath(QStringLiteral("Back")) }) {
+        if (!QDir().mkpath(folder))
+            return fail(error, T::folderNotMade.arg(native(folder)));
+    }
     QString why;
-    if (!QDir().mkpath(unpacked) || !QDir().mkpath(QDir(dataDir).filePath(QStringLiteral("Back")))
-        || !pack.saveArchive(packs.filePath(print + QLatin1String(ContentPack::Suffix)), &why)
+    if (!pack.saveArchive(packs.filePath(print + QLatin1String(ContentPack::Suffix)), &why)
         || !pack.extractTo(unpacked, &why))
-        return fail(error, why.isEmpty() ? QStringLiteral("%1: cannot be written").arg(unpacked) : why);
+        return fail(error, why);
 
     const QString normsPath = QDir(unpacked).filePath(pack.manifest().value(QStringLiteral("norms")).toString());
     QString copy;
@@ -144,7 +162,7 @@ bool install(const ContentPack &pack, const QString &dataDir, Result *result, QS
 
     QSaveFile active(activeFile(dataDir));
     if (!active.open(QIODevice::WriteOnly) || active.write(print.toLatin1() + '\n') < 0 || !active.commit())
-        return fail(error, QStringLiteral("%1: %2").arg(active.fileName(), active.errorString()));
+        return fail(error, ContentFileFailure(active, false));
     if (result)
         *result = { unpacked, copy };
     return true;
@@ -157,16 +175,16 @@ bool useBundled(const QString &bundledDir, const QString &dataDir, Result *resul
     if (Database::isServer())
         return fail(error, ContentTexts::packOnServer);
     if (!QFile::exists(database(dataDir)))
-        return fail(error, QStringLiteral("%1: no examinee database").arg(database(dataDir)));
+        return fail(error, T::noDatabase.arg(native(database(dataDir))));
     QString copy;
     const QString back = QDir(dataDir).filePath(QStringLiteral("Back"));
     if (!QDir().mkpath(back))
-        return fail(error, QStringLiteral("%1: cannot be written").arg(back));
+        return fail(error, T::folderNotMade.arg(native(back)));
     if (!loadNorms(QDir(bundledDir).filePath(QStringLiteral("norms.csv")), dataDir, &copy, error))
         return false;
     QFile active(activeFile(dataDir));
     if (active.exists() && !active.remove())
-        return fail(error, QStringLiteral("%1: %2").arg(active.fileName(), active.errorString()));
+        return fail(error, ContentFileFailure(active, false));
     if (result)
         *result = { bundledDir, copy };
     return true;

@@ -1,5 +1,7 @@
 #include "test/content/PictureCheck.h"
 
+#include "test/content/CheckTexts.h"
+
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
@@ -37,6 +39,14 @@ bool structurallyWhole(const QByteArray &data, const QString &suffix)
     return true;
 }
 
+// The reader's complaint is English; say what it means.
+QString readerFault(const QImageReader &reader, const QByteArray &data)
+{
+    if (data.isEmpty())
+        return CheckTexts::pictureNoData;
+    return reader.error() == QImageReader::UnsupportedFormatError ? CheckTexts::pictureFormat : CheckTexts::pictureData;
+}
+
 } // namespace
 
 namespace PictureCheck {
@@ -52,7 +62,7 @@ Outcome check(const QByteArray &data, const QString &name, QSize *size, QString 
         *size = image.isNull() ? header : image.size();
     if (image.isNull() && !header.isValid()) {
         if (why)
-            *why = reader.errorString();
+            *why = readerFault(reader, data);
         return Outcome::Unreadable;
     }
     return image.isNull() || !structurallyWhole(data, suffixOf(name)) ? Outcome::Cut : Outcome::Whole;

@@ -12,7 +12,7 @@ namespace PictureCheck {
 enum class Outcome { Whole, Unreadable, Cut };
 
 /// Decodes \a data (named \a name, for its suffix) fully. *size gets the
-/// picture's size, *why the decoder's complaint when it is unreadable.
+/// picture's size, *why what is wrong (in Persian) when it is unreadable.
 Outcome check(const QByteArray &data, const QString &name, QSize *size = nullptr, QString *why = nullptr);
 
 } // namespace PictureCheck

@@ -1,6 +1,7 @@
 #include "test/content/TestContent.h"
 
 #include "test/content/CheckTexts.h"
+#include "test/content/ContentFailure.h"
 #include "test/content/OptionRules.h"
 #include "test/content/PictureCheck.h"
 
@@ -129,7 +130,7 @@ private:
             return true;
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
-            return fail(where, CheckTexts::pictureUnreadable.arg(info.filePath(), file.errorString()));
+            return fail(where, ContentFileFailure(file, true));
         QString why;
         switch (PictureCheck::check(file.readAll(), path, size, &why)) {
         case PictureCheck::Outcome::Unreadable:
@@ -244,13 +245,13 @@ bool TestContent::load(const QString &contentDir, QString *error)
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        c.fail(QString(), CheckTexts::cannotOpen.arg(file.errorString()));
+        c.fail(QString(), CheckTexts::cannotOpen.arg(ContentFileFailure(file, true)));
         return failed();
     }
     QJsonParseError parse;
     const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &parse);
     if (parse.error != QJsonParseError::NoError) {
-        c.fail(QString(), CheckTexts::badJson.arg(parse.offset).arg(parse.errorString()));
+        c.fail(QString(), CheckTexts::badJson.arg(parse.offset).arg(JsonFaultText(parse)));
         return failed();
     }
     if (!doc.isObject()) {

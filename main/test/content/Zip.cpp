@@ -1,11 +1,15 @@
 #include "test/content/Zip.h"
 
+#include "test/content/ContentPackTexts.h"
+
 #include <QSet>
 #include <QtEndian>
 
 #include <zlib.h>
 
 namespace {
+
+namespace T = ContentPackTexts;
 
 constexpr quint32 LocalSignature = 0x04034b50;
 constexpr quint32 CentralSignature = 0x02014b50;
@@ -163,14 +167,14 @@ bool read(const QByteArray &archive, QVector<Member> *members, QString *error)
         }
     }
     if (end < 0)
-        return fail(QStringLiteral("not a zip archive (no central directory)"));
+        return fail(T::notZip);
     const int count = get16(archive, end + 10);
     qsizetype at = get32(archive, end + 16);
     members->clear();
     QSet<QString> seen;
     for (int i = 0; i < count; ++i) {
         if (at + 46 > archive.size() || get32(archive, at) != CentralSignature)
-            return fail(QStringLiteral("central directory entry %1 is damaged").arg(i + 1));
+            return fail(T::entryDamaged.arg(i + 1));
         const quint16 flags = get16(archive, at + 8);
         const quint16 method = get16(archive, at + 10);
         const quint32 crc = get32(archive, at + 16);
@@ -181,33 +185,33 @@ bool read(const QByteArray &archive, QVector<Member> *members, QString *error)
         const int commentLength = get16(archive, at + 32);
         const qsizetype local = get32(archive, at + 42);
         if (at + 46 + nameLength > archive.size())
-            return fail(QStringLiteral("central directory entry %1 is damaged").arg(i + 1));
+            return fail(T::entryDamaged.arg(i + 1));
         const QString name = QString::fromUtf8(archive.mid(at + 46, nameLength));
         at += 46 + nameLength + extraLength + commentLength;
         if (name.endsWith(QLatin1Char('/')))
             continue; // a folder entry carries nothing
         if (!safeName(name))
-            return fail(QStringLiteral("%1: a name outside the archive is not allowed").arg(name));
+            return fail(T::nameOutside.arg(name));
         if (seen.contains(name))
-            return fail(QStringLiteral("%1: appears twice").arg(name));
+            return fail(T::nameTwice.arg(name));
         seen.insert(name);
         if (flags & 0x1)
-            return fail(QStringLiteral("%1: encrypted members are not supported").arg(name));
+            return fail(T::encrypted.arg(name));
         if (size > MaxMember)
-            return fail(QStringLiteral("%1: too large").arg(name));
+            return fail(T::tooLarge.arg(name));
         if (local + 30 > archive.size() || get32(archive, local) != LocalSignature)
-            return fail(QStringLiteral("%1: local header is damaged").arg(name));
+            return fail(T::headerDamaged.arg(name));
         const qsizetype dataAt = local + 30 + get16(archive, local + 26) + get16(archive, local + 28);
         if (dataAt + packedSize > archive.size())
-            return fail(QStringLiteral("%1: cut short").arg(name));
+            return fail(T::cutShort.arg(name));
         const QByteArray packed = archive.mid(dataAt, packedSize);
         QByteArray data;
         if (method == Stored)
             data = packed;
         else if (method != Deflated || !inflateRaw(packed, size, &data))
-            return fail(QStringLiteral("%1: cannot be unpacked").arg(name));
+            return fail(T::cannotUnpack.arg(name));
         if (data.size() != size || crcOf(data) != crc)
-            return fail(QStringLiteral("%1: CRC mismatch (the archive is damaged)").arg(name));
+            return fail(T::crcMismatch.arg(name));
         members->append({ name, data });
     }
     return true;

@@ -356,7 +356,7 @@ void ContentWindow::showFaults(const QVector<PackFault> &faults)
     if (faults.isEmpty())
         ListFaults->addItem(T::noFaults);
     for (const PackFault &f : faults) {
-        auto *line = new QListWidgetItem((f.isError() ? T::errorMark : T::warningMark).arg(f.text), ListFaults);
+        auto *line = new QListWidgetItem(PackCheck::describe(f), ListFaults);
         line->setBackground(f.isError() ? kErrorCell : kWarningCell);
     }
 }

@@ -31,8 +31,6 @@ inline const QString installPack = QStringLiteral("نصب بسته");
 inline const QString bundled = QStringLiteral("بازگشت به مجموعه همراه برنامه");
 inline const QString close = QStringLiteral("بستن");
 inline const QString noFaults = QStringLiteral("ايرادي پيدا نشد.");
-inline const QString errorMark = QStringLiteral("خطا: %1");
-inline const QString warningMark = QStringLiteral("هشدار: %1");
 
 inline const QString pictureFilter = QStringLiteral("تصوير (*.png *.jpg *.jpeg)");
 inline const QString csvFilter = QStringLiteral("CSV (*.csv *.txt)");
