@@ -14,6 +14,7 @@
 #include "Handovers.h"
 #include "PgServer.h"
 #include "ServerProgram.h"
+#include "bench/common/ItemSteps.h"
 #include "bench/common/PaintWatch.h"
 #include "bench/common/Stats.h"
 #include "common/Dialogs.h"
@@ -107,31 +108,7 @@ void clicks(const QString &code, std::vector<double> *clicks, std::vector<double
     window.activate();
     if (!QTest::qWaitForWindowExposed(&window))
         qFatal("the test window was not exposed");
-    PaintWatch watch;
-    watch.arm(child<QLabel>(&window, "Pic1_1"));
-    window.StartTest();
-    watch.wait();
-    QLineEdit *counter = child<QLineEdit>(&window, QStringLiteral("Txt1"));
-    QElapsedTimer t;
-    for (int item = 1; item < 36; ++item) {
-        watch.arm(child<QLabel>(&window, QStringLiteral("Pic1_%1").arg(item + 1)));
-        t.restart();
-        counter->setText(QString::number(item + 1));
-        watch.wait();
-        anchors->push_back(t.nsecsElapsed() / 1e6);
-    }
-    watch.arm(child<QLabel>(&window, QStringLiteral("Pic1_1")));
-    counter->setText(QStringLiteral("1"));
-    watch.wait();
-    for (int item = 1; item < 36; ++item) {
-        HotSpot *spot = child<HotSpot>(&window, QStringLiteral("Lbl%1_%2").arg(item % 6 + 1).arg(item));
-        const QPoint at = spot->mapTo(&window, spot->rect().center());
-        watch.arm(child<QLabel>(&window, QStringLiteral("Pic1_%1").arg(item + 1)));
-        t.restart();
-        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, at);
-        watch.wait();
-        clicks->push_back(t.nsecsElapsed() / 1e6);
-    }
+    MeasureItemSteps(window, anchors, clicks);
     if (!Dialogs::takeLog().isEmpty())
         qFatal("a click was not stored");
 }

@@ -6,6 +6,7 @@
 // measured in the same run: the next item painted by setting the counter,
 // which stores nothing.
 
+#include "bench/common/ItemSteps.h"
 #include "bench/common/PaintWatch.h"
 #include "bench/common/Stats.h"
 #include "common/Dialogs.h"
@@ -152,30 +153,8 @@ void run(int examinees, bool withLog)
         if (!QTest::qWaitForWindowExposed(&window))
             qFatal("the test window was not exposed");
 
+        MeasureItemSteps(window, &anchors, &clicks);
         PaintWatch watch;
-        watch.arm(child<QLabel>(&window, "Pic1_1"));
-        window.StartTest();
-        watch.wait();
-        QLineEdit *counter = child<QLineEdit>(&window, QStringLiteral("Txt1"));
-        for (int item = 1; item < 36; ++item) {
-            watch.arm(child<QLabel>(&window, QStringLiteral("Pic1_%1").arg(item + 1)));
-            t.restart();
-            counter->setText(QString::number(item + 1));
-            watch.wait();
-            anchors.push_back(t.nsecsElapsed() / 1e6);
-        }
-        watch.arm(child<QLabel>(&window, QStringLiteral("Pic1_1")));
-        counter->setText(QStringLiteral("1"));
-        watch.wait();
-        for (int item = 1; item < 36; ++item) {
-            HotSpot *spot = child<HotSpot>(&window, QStringLiteral("Lbl%1_%2").arg(item % 6 + 1).arg(item));
-            const QPoint at = spot->mapTo(&window, spot->rect().center());
-            watch.arm(child<QLabel>(&window, QStringLiteral("Pic1_%1").arg(item + 1)));
-            t.restart();
-            QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, at);
-            watch.wait();
-            clicks.push_back(t.nsecsElapsed() / 1e6);
-        }
         const std::vector<double> bare = durableCommits(dir.path());
         commits.insert(commits.end(), bare.begin(), bare.end());
         for (int press = 0; press < 3; ++press) {
