@@ -94,9 +94,6 @@ CreditsBox::CreditsBox(int widthTwips, int heightTwips, QWidget *parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_background = QPixmap(size());
     m_background.fill(QColor(81, 128, 91));
-    const QPixmap bitmap(QDir(AppPaths::contentDir()).filePath(QStringLiteral("art/credits_box.png")), "PNG");
-    if (!bitmap.isNull())
-        m_background = bitmap.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     setCursor(Qt::PointingHandCursor);
 
     const QStringList texts = creditTexts();
@@ -109,18 +106,16 @@ CreditsBox::CreditsBox(int widthTwips, int heightTwips, QWidget *parent)
         QPalette linePalette = label->palette();
         linePalette.setColor(QPalette::WindowText, QColor(255, 255, 0));
         label->setPalette(linePalette);
+        // Shown once measured, on the first tick.
+        label->hide();
         Label1 << label;
     }
     Text1 = new QLabel(QStringLiteral("Text1"), this);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->hide();
 
-    auto measureWidth = [texts](int line, double pt) { return textSizeTwips(texts[line], pt).width(); };
-    auto measureHeight = [texts](int line, double pt) { return textSizeTwips(texts[line], pt).height(); };
-    m_scroller = std::make_unique<CreditsScroller>(widthTwips, heightTwips, measureWidth, measureHeight);
-    m_scroller->place();
-    apply();
-
+    m_widthTwips = widthTwips;
+    m_heightTwips = heightTwips;
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setTimerType(Qt::CoarseTimer);
@@ -128,8 +123,35 @@ CreditsBox::CreditsBox(int widthTwips, int heightTwips, QWidget *parent)
     Timer1->start(kTickMs);
 }
 
+void CreditsBox::setBackground(const QImage &bitmap)
+{
+    if (bitmap.isNull())
+        return;
+    m_background = QPixmap::fromImage(
+        bitmap.size() == size() ? bitmap : bitmap.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    update();
+}
+
+CreditsScroller &CreditsBox::scroller()
+{
+    if (!m_scroller) {
+        // Shaping the Persian lines costs a few milliseconds the window's
+        // first frame does without: they are measured on the first tick.
+        const QStringList texts = creditTexts();
+        auto measureWidth = [texts](int line, double pt) { return textSizeTwips(texts[line], pt).width(); };
+        auto measureHeight = [texts](int line, double pt) { return textSizeTwips(texts[line], pt).height(); };
+        m_scroller = std::make_unique<CreditsScroller>(m_widthTwips, m_heightTwips, measureWidth, measureHeight);
+        m_scroller->place();
+        apply();
+        for (QLabel *label : std::as_const(Label1))
+            label->show();
+    }
+    return *m_scroller;
+}
+
 void CreditsBox::tick()
 {
+    scroller();
     m_scroller->setOffsetText(Text1->text());
     m_scroller->tick();
     Text1->setText(m_scroller->offsetText());

@@ -23,8 +23,11 @@ public:
     CreditsBox(int widthTwips, int heightTwips, QWidget *parent = nullptr);
 
     static QStringList creditTexts();
+    /// The box's bitmap, scaled to the box; a null image keeps the plain fill.
+    void setBackground(const QImage &bitmap);
 
-    CreditsScroller &scroller() { return *m_scroller; }
+    /// The scroller, made and the lines placed on first use.
+    CreditsScroller &scroller();
     /// Runs one tick of Timer1 and moves the labels.
     void tick();
     QLabel *line(int index) const { return Label1[index]; } ///< 0-based
@@ -45,4 +48,6 @@ private:
     QLabel *Text1; // hidden holder of the offset text
     QTimer *Timer1;
     std::unique_ptr<CreditsScroller> m_scroller;
+    int m_widthTwips = 0;
+    int m_heightTwips = 0;
 };

@@ -49,13 +49,14 @@ MainWindow::MainWindow(QWidget *parent)
     m_client->setGeometry(0, Twips::px(kTitleBarTw), Twips::px(kWidthTw), Twips::px(kHeightTw));
     setAttribute(Qt::WA_DeleteOnClose, false);
 
+    // Decoded on worker threads while the window is built and its files
+    // opened; load() puts them in place before the window shows.
+    const QDir art(QDir(AppPaths::contentDir()).filePath(QStringLiteral("art")));
+    m_backgroundAhead = PictureAhead(art.filePath(QStringLiteral("main_background.png")));
+    m_creditsAhead = PictureAhead(art.filePath(QStringLiteral("credits_box.png")));
+    m_helpAhead = PictureAhead(art.filePath(QStringLiteral("help_button.png")));
     QPalette pal = m_client->palette();
-    const QPixmap background(QDir(AppPaths::contentDir()).filePath(QStringLiteral("art/main_background.png")), "PNG");
-    if (!background.isNull())
-        pal.setBrush(
-            QPalette::Window, background.scaled(m_client->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    else
-        pal.setColor(QPalette::Window, QColor(214, 226, 218));
+    pal.setColor(QPalette::Window, QColor(214, 226, 218));
     m_client->setPalette(pal);
     m_client->setAutoFillBackground(true);
 
@@ -81,11 +82,6 @@ MainWindow::MainWindow(QWidget *parent)
     CmdHelp->setObjectName(QStringLiteral("CmdHelp"));
     CmdHelp->setToolTip(Text::helpTip);
     CmdHelp->setGeometry(Twips::rect(1755, 540, 855, 855));
-    const QPixmap helpFace(QDir(AppPaths::contentDir()).filePath(QStringLiteral("art/help_button.png")), "PNG");
-    if (!helpFace.isNull()) {
-        CmdHelp->setIcon(helpFace);
-        CmdHelp->setIconSize(QSize(34, 34));
-    }
     CmdHelp->setStyleSheet(QStringLiteral(
         "QToolButton { background-color: rgb(192, 255, 192); border: 1px solid rgb(90, 130, 90); border-radius: 4px; }"
         "QToolButton:pressed { background-color: rgb(170, 235, 170); }"));
@@ -149,9 +145,29 @@ bool MainWindow::load(QString *error)
     SkinLabel9->move(Twips::px(4530), Twips::px(45));
     SkinLabel9->raise(); // stays readable above the settings panel's top edge
 
+    putPictures();
     m_loaded = true;
     showArea(Area::Credits);
     return true;
+}
+
+void MainWindow::putPictures()
+{
+    const QImage background = m_backgroundAhead.take();
+    if (!background.isNull()) {
+        QPalette pal = m_client->palette();
+        pal.setBrush(QPalette::Window,
+            QPixmap::fromImage(background.size() == m_client->size()
+                    ? background
+                    : background.scaled(m_client->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+        m_client->setPalette(pal);
+    }
+    Picture1->setBackground(m_creditsAhead.take());
+    const QImage helpFace = m_helpAhead.take();
+    if (!helpFace.isNull()) {
+        CmdHelp->setIcon(QPixmap::fromImage(helpFace));
+        CmdHelp->setIconSize(QSize(34, 34));
+    }
 }
 
 void MainWindow::ensurePanels()

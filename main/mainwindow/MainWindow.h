@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/ClinicValues.h"
+#include "ui/PictureAhead.h"
 
 #include <QWidget>
 
@@ -90,6 +91,7 @@ protected:
 
 private:
     void ensurePanels();
+    void putPictures();
     void afterFirstFrame();
     WrapButton *makeButton(const char *name, int left, int width, const QString &caption, const QString &tip);
 
@@ -97,6 +99,9 @@ private:
     ClinicValues m_clinic;
     bool m_unloading = false;
     bool m_loaded = false;
+    PictureAhead m_backgroundAhead;
+    PictureAhead m_creditsAhead;
+    PictureAhead m_helpAhead;
     QWidget *m_client = nullptr; ///< the client area below the title band
     bool m_painted = false;
     QPoint m_dragFrom;

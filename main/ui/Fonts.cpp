@@ -1,5 +1,7 @@
 #include "ui/Fonts.h"
 
+#include "ui/FontWarmUp.h"
+
 #include <QFontDatabase>
 #include <QHash>
 
@@ -19,6 +21,7 @@ QString resolve(const QString &family)
         { QStringLiteral("Calibri"),
             { QStringLiteral("Carlito"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans") } },
     };
+    FontWarmUp::wait();
     const QStringList installed = QFontDatabase::families();
     QString chosen = family;
     if (!installed.contains(family, Qt::CaseInsensitive)) {

@@ -1,6 +1,7 @@
 #include "ProgramFolder.h"
 #include "common/Dialogs.h"
 #include "data/AppInfo.h"
+#include "data/AppPaths.h"
 #include "data/DataTexts.h"
 #include "mainwindow/CreditsBox.h"
 #include "mainwindow/MainWindow.h"
@@ -13,6 +14,7 @@
 #include "ui/WrapButton.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,6 +39,7 @@ private Q_SLOTS:
     void panelsTakeTheCreditsPlace();
     void webLinks();
     void creditsTimerMovesLines();
+    void picturesInPlaceWhenShown();
     void brokenDatabaseStopsTheLoad();
     void closingRunsTheExitAction();
     void lockedFileIsShownWhenRegistrationOpens();
@@ -220,6 +223,45 @@ void TestMainWindow::creditsTimerMovesLines()
     m_window->hide();
     const int offset = box->offsetBox()->text().toInt();
     QTRY_VERIFY_WITH_TIMEOUT(box->offsetBox()->text().toInt() > offset, 2000);
+}
+
+// The pictures are decoded on worker threads while the window is built; by
+// the time it shows they are in place, at the size they are drawn.
+void TestMainWindow::picturesInPlaceWhenShown()
+{
+    // The program folder gets the shipped art, and the window is made again.
+    delete m_window;
+    const QDir art(QDir(AppPaths::contentDir()).filePath(QStringLiteral("art")));
+    QVERIFY(art.mkpath(QStringLiteral(".")));
+    for (const char *name : { "main_background.png", "credits_box.png", "help_button.png" })
+        QVERIFY(QFile::copy(
+            QStringLiteral(PELORIN_CONTENT_DIR "/art/") + QLatin1String(name), art.filePath(QLatin1String(name))));
+    m_window = new MainWindow;
+    QString error;
+    QVERIFY2(m_window->load(&error), qPrintable(error));
+    m_window->show();
+
+    const QImage background(art.filePath(QStringLiteral("main_background.png")));
+    const QWidget *client = m_window->findChild<QWidget *>(QStringLiteral("client"));
+    const QImage drawn = client->palette().brush(QPalette::Window).texture().toImage();
+    QCOMPARE(drawn.size(), client->size());
+    QCOMPARE(drawn.convertToFormat(QImage::Format_RGB32), background.convertToFormat(QImage::Format_RGB32));
+
+    QVERIFY(!child<QToolButton>(m_window, "CmdHelp")->icon().isNull());
+
+    CreditsBox *box = child<CreditsBox>(m_window, "Picture1");
+    const QImage boxArt = QImage(art.filePath(QStringLiteral("credits_box.png")))
+                              .scaled(box->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                              .convertToFormat(QImage::Format_RGB32);
+    const QImage boxDrawn = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(boxDrawn.pixel(2, 2), boxArt.pixel(2, 2));
+    QCOMPARE(boxDrawn.pixel(box->width() - 3, box->height() - 3), boxArt.pixel(box->width() - 3, box->height() - 3));
+
+    // The credit lines are measured after the first frame, then shown inside
+    // the box.
+    QTRY_VERIFY_WITH_TIMEOUT(box->line(0)->isVisible(), 2000);
+    for (int i = 0; i < CreditsScroller::kLines; ++i)
+        QVERIFY(box->line(i)->width() > 0 && box->line(i)->x() >= 0 && box->line(i)->geometry().right() < box->width());
 }
 
 void TestMainWindow::brokenDatabaseStopsTheLoad()
