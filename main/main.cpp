@@ -4,14 +4,12 @@
 #include "data/DataFolder.h"
 #include "data/DataFolderTexts.h"
 #include "ui/CommonTexts.h"
-#include "ui/FontWarmUp.h"
 
 #include <QApplication>
 #include <QDir>
 
 int main(int argc, char *argv[])
 {
-    const FontWarmUp fontWarmUp;
     QApplication app(argc, argv);
     QApplication::setApplicationName(AppInfo::title());
     QApplication::setApplicationVersion(

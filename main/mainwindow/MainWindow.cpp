@@ -72,7 +72,10 @@ MainWindow::MainWindow(QWidget *parent)
 
     SkinLabel9 = new QLabel(m_client);
     SkinLabel9->setObjectName(QStringLiteral("SkinLabel9"));
-    SkinLabel9->setAlignment(Qt::AlignCenter);
+    // Placed by its left edge and top, wide enough for the version text, so
+    // the first frame is laid out without measuring text; fitted to its text
+    // after that frame, where the text stays put.
+    SkinLabel9->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignTop);
     SkinLabel9->setFont(Fonts::arial(10, true));
     SkinLabel9->setStyleSheet(QStringLiteral("color: rgb(40, 64, 46); background: transparent;"));
 
@@ -141,8 +144,7 @@ bool MainWindow::load(QString *error)
 
     SkinLabel9->setText(AppInfo::versionLabel());
     SkinLabel9->setToolTip(DataFolderText::dataFolderTip.arg(QDir::toNativeSeparators(AppPaths::dataDir())));
-    SkinLabel9->adjustSize();
-    SkinLabel9->move(Twips::px(4530), Twips::px(45));
+    SkinLabel9->setGeometry(Twips::px(4530), Twips::px(45), 96, 16);
     SkinLabel9->raise(); // stays readable above the settings panel's top edge
 
     putPictures();
@@ -197,6 +199,7 @@ void MainWindow::afterFirstFrame()
     const QIcon icon(QDir(AppPaths::contentDir()).filePath(QStringLiteral("art/app_icon.png")));
     if (!icon.isNull())
         setWindowIcon(icon);
+    SkinLabel9->adjustSize();
     ensurePanels();
     Q_EMIT firstFrameShown();
 }

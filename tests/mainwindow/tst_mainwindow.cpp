@@ -168,6 +168,9 @@ void TestMainWindow::versionLabel()
 {
     QCOMPARE(child<QLabel>(m_window, "SkinLabel9")->text(), QStringLiteral("Pelorin 2.3"));
     QCOMPARE(child<QLabel>(m_window, "SkinLabel9")->pos(), QPoint(302, 3));
+    // Fitted to its text once the first frame is out, without moving.
+    QTRY_COMPARE(child<QLabel>(m_window, "SkinLabel9")->size(), child<QLabel>(m_window, "SkinLabel9")->sizeHint());
+    QCOMPARE(child<QLabel>(m_window, "SkinLabel9")->pos(), QPoint(302, 3));
     // The tooltip tells where the data is (here the test's portable folder).
     QCOMPARE(child<QLabel>(m_window, "SkinLabel9")->toolTip(), QStringLiteral("پوشه اطلاعات: ") + AppPaths::dataDir());
     QCOMPARE(m_window->windowTitle(), QStringLiteral("Pelorin"));
