@@ -56,8 +56,7 @@ bool confirmRetest(QWidget *owner, const RecordSource &examinee, const QString &
 
 void reloadMainWindow()
 {
-    if (!OpenMainWindow())
-        QCoreApplication::exit(1);
+    OpenMainWindow();
 }
 
 } // namespace
@@ -125,12 +124,9 @@ MainWindow *OpenMainWindow()
 {
     auto *window = new MainWindow;
     ConnectHandovers(window);
-    QString error;
-    if (!window->load(&error)) {
-        Dialogs::message(nullptr, CommonTexts::errorTitle, error, QMessageBox::Ok, Dialogs::Icon::Warning);
-        delete window;
-        return nullptr;
-    }
+    // The files open just after the first frame: the window shows before
+    // they are read, and a fault ends the program from there.
+    window->prepare();
     window->show();
     window->activateWindow();
     return window;
@@ -159,6 +155,12 @@ void ConnectHandovers(MainWindow *w)
         dialog.exec();
     });
     QObject::connect(w, &MainWindow::exitRequested, w, [] { ShowExitWindow(&reloadMainWindow); });
+    QObject::connect(w, &MainWindow::filesFailed, w, [w](const QString &error) {
+        Dialogs::message(w, CommonTexts::errorTitle, error, QMessageBox::Ok, Dialogs::Icon::Warning);
+        w->hide();
+        w->deleteLater();
+        QCoreApplication::exit(1);
+    });
     QObject::connect(w, &MainWindow::contentRequested, w, [w] { OpenContentWindow(w); });
     // A test start checks every picture of the test in full, most of a second
     // the first time in a run: done while the user reaches for the code, the

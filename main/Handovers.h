@@ -9,10 +9,11 @@ class QWidget;
 class RecordSource;
 struct ClinicValues;
 
-/// Creates, loads and shows a main window with its hand-overs connected (the
-/// test window, the records window, the update window, the exit window). A
-/// database that is missing or not one of ours is reported in an error box
-/// naming the file; then the window is not shown and nullptr is returned.
+/// Creates and shows a main window with its hand-overs connected (the test
+/// window, the records window, the update window, the exit window). Its files
+/// open just after its first frame: a database that is missing or not one of
+/// ours is then reported in an error box naming the file, the window goes and
+/// the program ends with exit code 1.
 MainWindow *OpenMainWindow();
 
 /// Connects a main window's requests to the other windows.

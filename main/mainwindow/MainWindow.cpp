@@ -99,8 +99,16 @@ MainWindow::MainWindow(QWidget *parent)
     Command9 = makeButton("Command9", 6195, 1260, Text::update, QString());
     Command1 = makeButton("Command1", 7545, 885, Text::exit, QString());
 
-    connect(Command3, &QPushButton::clicked, this, &MainWindow::startTestRequested);
-    connect(Command6, &QPushButton::clicked, this, &MainWindow::recordsRequested);
+    // Both need the files, which open after the first frame unless asked
+    // for sooner.
+    connect(Command3, &QPushButton::clicked, this, [this] {
+        if (ensureFiles())
+            Q_EMIT startTestRequested();
+    });
+    connect(Command6, &QPushButton::clicked, this, [this] {
+        if (ensureFiles())
+            Q_EMIT recordsRequested();
+    });
     connect(Command2, &QPushButton::clicked, this, [this] { showArea(Area::Registration); });
     connect(Command7, &QPushButton::clicked, this, [this] { showArea(Area::Settings); });
     connect(Command9, &QPushButton::clicked, this, &MainWindow::updateRequested);
@@ -122,22 +130,20 @@ WrapButton *MainWindow::makeButton(const char *name, int left, int width, const 
 
 bool MainWindow::load(QString *error)
 {
+    prepare();
+    return openFiles(error);
+}
+
+void MainWindow::prepare()
+{
+    if (m_prepared)
+        return;
+    m_prepared = true;
     move(Twips::px(2640), Twips::px(20));
     // The ellipse inscribed in (10, 0)-(w, h), in pixels of the outer window.
     const int w = width();
     const int h = height();
     setMask(QRegion(QRect(10, 0, w - 10, h), QRegion::Ellipse));
-
-    // The examinee sources open empty (keyed on no code): each use reads
-    // what it needs, so the window shows as fast with 100,000 examinees as
-    // with ten.
-    if (!OpenRecordSources({ { Adodc1, Database::File::Examinee, "IDE", "Code", QString() },
-                               { Adodc2, Database::File::Examinee, "IDE", "Code", QString() },
-                               { Adodc3, Database::File::Examinee, "Answer", "Code", QString() },
-                               { Adodc4, Database::File::Theme, "Theme" },
-                               { Adodc5, Database::File::Examinee, "IDE", "Code", QString() } },
-            error))
-        return false;
 
     Picture1->setGeometry(Twips::rect(220, 1440, 9015, 3270));
     Picture1->raise();
@@ -148,9 +154,39 @@ bool MainWindow::load(QString *error)
     SkinLabel9->raise(); // stays readable above the settings panel's top edge
 
     putPictures();
-    m_loaded = true;
     showArea(Area::Credits);
+}
+
+bool MainWindow::openFiles(QString *error)
+{
+    if (m_loaded)
+        return true;
+    // The examinee sources open empty (keyed on no code): each use reads
+    // what it needs, so the window shows as fast with 100,000 examinees as
+    // with ten.
+    if (!OpenRecordSources({ { Adodc1, Database::File::Examinee, "IDE", "Code", QString() },
+                               { Adodc2, Database::File::Examinee, "IDE", "Code", QString() },
+                               { Adodc3, Database::File::Examinee, "Answer", "Code", QString() },
+                               { Adodc4, Database::File::Theme, "Theme" },
+                               { Adodc5, Database::File::Examinee, "IDE", "Code", QString() } },
+            error))
+        return false;
+    m_loaded = true;
     return true;
+}
+
+bool MainWindow::ensureFiles()
+{
+    if (m_loaded)
+        return true;
+    if (m_filesFailed)
+        return false;
+    QString error;
+    if (openFiles(&error))
+        return true;
+    m_filesFailed = true;
+    Q_EMIT filesFailed(error);
+    return false;
 }
 
 void MainWindow::putPictures()
@@ -174,7 +210,7 @@ void MainWindow::putPictures()
 
 void MainWindow::ensurePanels()
 {
-    if (Frame1 || !m_loaded)
+    if (Frame1 || !ensureFiles())
         return;
     Frame1 = new RegistrationPanel(m_client, Adodc1, Adodc2, Adodc3, Adodc5);
     Frame9 = new SettingsPanel(m_client, Adodc4, &m_clinic);
@@ -200,7 +236,10 @@ void MainWindow::afterFirstFrame()
     if (!icon.isNull())
         setWindowIcon(icon);
     SkinLabel9->adjustSize();
+    // The files open now unless a click came first; a fault is announced.
     ensurePanels();
+    if (!m_loaded)
+        return;
     Q_EMIT firstFrameShown();
 }
 

@@ -26,10 +26,16 @@ public:
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    /// The load steps: placement, shape, record sources, version label, clinic
-    /// summary. On a database fault \a error holds the message and the window
-    /// must not be shown.
+    /// The load steps: prepare() and openFiles(). On a database fault \a error
+    /// holds the message and the window must not be shown.
     bool load(QString *error);
+    /// Placement, shape, version label and pictures: all the first frame
+    /// needs. A window shown after this alone opens its files just after its
+    /// first frame (or at the first click that needs them), and announces a
+    /// fault with filesFailed.
+    void prepare();
+    /// Opens the record sources; true at once when they are open.
+    bool openFiles(QString *error);
 
     Area area() const { return m_area; }
     void showArea(Area area);
@@ -81,6 +87,9 @@ Q_SIGNALS:
     /// The first frame is on screen and the panels are built: the moment for
     /// work the program wants done before the user needs it.
     void firstFrameShown();
+    /// The files could not be opened after the window was shown; \a error
+    /// says why. Nothing in the window works without them.
+    void filesFailed(const QString &error);
 
 protected:
     bool event(QEvent *event) override;
@@ -91,6 +100,7 @@ protected:
 
 private:
     void ensurePanels();
+    bool ensureFiles();
     void putPictures();
     void afterFirstFrame();
     WrapButton *makeButton(const char *name, int left, int width, const QString &caption, const QString &tip);
@@ -98,7 +108,9 @@ private:
     Area m_area = Area::Credits;
     ClinicValues m_clinic;
     bool m_unloading = false;
-    bool m_loaded = false;
+    bool m_prepared = false;
+    bool m_loaded = false; ///< the files are open
+    bool m_filesFailed = false;
     PictureAhead m_backgroundAhead;
     PictureAhead m_creditsAhead;
     PictureAhead m_helpAhead;

@@ -5,6 +5,7 @@
 #include "common/Dialogs.h"
 #include "data/DataTexts.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/registration/RegistrationPanel.h"
 #include "mainwindow/settings/SettingsPanel.h"
 #include "test/content/ContentInUse.h"
 #include "test/content/TestContent.h"
@@ -14,9 +15,11 @@
 #include "ui/WrapButton.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -40,6 +43,7 @@ private Q_SLOTS:
     void initTestCase();
     void exitWindowAndBack();
     void brokenDatabaseIsReported();
+    void filesOpenAfterTheFirstFrameOrAtTheFirstClick();
     void settingsPanelOpensTheContentWindow();
     void startOnALockedFileSaysSo();
     void picturesAreCheckedAfterTheFirstFrame();
@@ -72,7 +76,7 @@ void TestHandovers::exitWindowAndBack()
     const auto mains = visibleWindows<MainWindow>();
     QCOMPARE(mains.size(), 1);
     QCOMPARE(mains[0]->area(), MainWindow::Area::Credits);
-    QVERIFY(child<RecordSource>(mains[0], "Adodc1")->isOpen());
+    QTRY_VERIFY(child<RecordSource>(mains[0], "Adodc1")->isOpen());
     QTRY_VERIFY(visibleWindows<ExitWindow>().isEmpty());
     QCOMPARE(ends, 0);
 
@@ -85,17 +89,45 @@ void TestHandovers::exitWindowAndBack()
     ProgramEnd::setHandler({});
 }
 
+// The window shows first; the missing file is reported just after its first
+// frame, the window goes and the program ends with exit code 1.
 void TestHandovers::brokenDatabaseIsReported()
 {
     ProgramFolder folder;
     QFile::remove(AppPaths::themeDatabase());
     Dialogs::takeLog();
-    QVERIFY(!OpenMainWindow());
+    QPointer<MainWindow> w = OpenMainWindow();
+    QVERIFY(w && w->isVisible());
+    QEventLoop program;
+    QTimer::singleShot(10000, &program, [&] { program.exit(-1); });
+    QCOMPARE(program.exec(), 1);
     const auto log = Dialogs::takeLog();
     QCOMPARE(log.size(), 1);
     QCOMPARE(log[0].title, QStringLiteral("خطا"));
     QVERIFY(log[0].text.contains(QStringLiteral("Theme.skn")));
     QVERIFY(!QFile::exists(AppPaths::themeDatabase()));
+    QTRY_VERIFY(w.isNull());
+}
+
+// The files open after the first frame; a click that needs them before that
+// opens them itself.
+void TestHandovers::filesOpenAfterTheFirstFrameOrAtTheFirstClick()
+{
+    ProgramFolder folder;
+    QPointer<MainWindow> w = OpenMainWindow();
+    QVERIFY(!child<RecordSource>(w, "Adodc1")->isOpen());
+    child<WrapButton>(w, "Command2")->click();
+    QCOMPARE(w->area(), MainWindow::Area::Registration);
+    QVERIFY(w->registrationPanel()->isVisible());
+    QVERIFY(child<RecordSource>(w, "Adodc1")->isOpen() && child<RecordSource>(w, "Adodc4")->isOpen());
+    delete w.data();
+
+    Dialogs::takeLog();
+    w = OpenMainWindow();
+    QVERIFY(!child<RecordSource>(w, "Adodc1")->isOpen());
+    QTRY_VERIFY(child<RecordSource>(w, "Adodc1")->isOpen());
+    QVERIFY(Dialogs::takeLog().isEmpty());
+    delete w.data();
 }
 
 // "مواد آزمون" in the settings panel opens the content window over the
@@ -133,6 +165,7 @@ void TestHandovers::startOnALockedFileSaysSo()
     ProgramFolder folder;
     QPointer<MainWindow> main = OpenMainWindow();
     QVERIFY(main);
+    QTRY_VERIFY(child<RecordSource>(main, "Adodc1")->isOpen());
     addExaminee(QStringLiteral("5"));
     Dialogs::takeLog();
     Dialogs::setNextInput(QStringLiteral("5"));
