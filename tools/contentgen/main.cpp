@@ -5,6 +5,7 @@
 
 #include "ArtPainter.h"
 #include "ContactSheet.h"
+#include "FastPng.h"
 #include "Fonts.h"
 #include "FormPainter.h"
 #include "ItemDesign.h"
@@ -42,6 +43,17 @@ bool savePng(const QImage &image, const QString &path, QString *error)
     return true;
 }
 
+// What the program reads: written to decode fast.
+bool saveContentPng(const QImage &image, const QString &path, QString *error)
+{
+    const QByteArray png = fastPng(image);
+    if (png.isEmpty()) {
+        *error = QStringLiteral("cannot encode %1").arg(path);
+        return false;
+    }
+    return writeFile(path, png, error);
+}
+
 QJsonArray rectArray(const QRectF &r)
 {
     return { qRound(r.left()), qRound(r.top()), qRound(r.width()), qRound(r.height()) };
@@ -53,8 +65,8 @@ bool writeItems(const QDir &out, QJsonArray *items, QString *error)
         const ItemLayout layout = layoutItem(n, figureAspect(n));
         const ItemDesign design = designItem(n, layout);
         const QString base = QStringLiteral("items/item%1").arg(n, 2, 10, QLatin1Char('0'));
-        if (!savePng(paintItem(layout, design, 1), out.filePath(base + ".png"), error)
-            || !savePng(paintItem(layout, design, 2), out.filePath(base + "@2x.png"), error))
+        if (!saveContentPng(paintItem(layout, design, 1), out.filePath(base + ".png"), error)
+            || !saveContentPng(paintItem(layout, design, 2), out.filePath(base + "@2x.png"), error))
             return false;
         QJsonArray options;
         QJsonArray figures;
@@ -78,7 +90,7 @@ bool writeAll(const QDir &out, QString *error)
     if (!writeItems(out, &items, error))
         return false;
 
-    if (!savePng(paintAnswerForm(), out.filePath("answer_form.png"), error))
+    if (!saveContentPng(paintAnswerForm(), out.filePath("answer_form.png"), error))
         return false;
     QJsonArray boxes;
     for (const QRect &box : answerBoxes())
@@ -87,7 +99,7 @@ bool writeAll(const QDir &out, QString *error)
     QJsonObject art;
     for (const ArtPicture &picture : artPictures()) {
         const QString file = "art/" + picture.name + ".png";
-        if (!savePng(picture.paint(), out.filePath(file), error))
+        if (!saveContentPng(picture.paint(), out.filePath(file), error))
             return false;
         art.insert(picture.name, file);
     }
