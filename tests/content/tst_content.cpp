@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTest>
 
 #include <algorithm>
@@ -515,9 +516,9 @@ private slots:
             QVERIFY2(error.contains(CheckTexts::pictureCut.arg(item)), qPrintable(error));
     }
 
-    // One picture per turn of the event loop, and none once the window that
-    // asked for them is gone.
-    void checkAheadRunsInTheEventLoop()
+    // Checked beside the event loop and noted in it; nothing is noted once
+    // the window that asked for them is gone.
+    void checkAheadRunsBesideTheEventLoop()
     {
         QTemporaryDir dir, other;
         writeContent(dir.path());
@@ -525,11 +526,16 @@ private slots:
         auto window = std::make_unique<QObject>();
         auto gone = std::make_unique<QObject>();
         int done = 0, doneGone = 0;
-        TestContent::checkPicturesAhead(dir.path(), window.get(), [&] { ++done; });
+        bool doneInEventLoop = false;
+        TestContent::checkPicturesAhead(dir.path(), window.get(), [&] {
+            ++done;
+            doneInEventLoop = QThread::currentThread() == qApp->thread();
+        });
         TestContent::checkPicturesAhead(other.path(), gone.get(), [&] { ++doneGone; });
         QVERIFY(!TestContent::picturesChecked(dir.path()));
         gone.reset();
         QTRY_COMPARE(done, 1);
+        QVERIFY(doneInEventLoop);
         QVERIFY(TestContent::picturesChecked(dir.path()));
         QTest::qWait(20);
         QCOMPARE(doneGone, 0);

@@ -5,6 +5,7 @@
 #include "test/content/OptionRules.h"
 #include "test/content/PictureCheck.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -15,12 +16,15 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
+#include <QPointer>
 #include <QSize>
 #include <QStringList>
-#include <QTimer>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -75,6 +79,13 @@ public:
             return fail(where, CheckTexts::rectangleValues);
         *out = QRect(n[0], n[1], n[2], n[3]);
         return true;
+    }
+
+    /// Notes a picture found whole elsewhere (the check ahead), as of the
+    /// size and time it had before it was read.
+    static void rememberWhole(const QString &path, qint64 bytes, const QDateTime &modified, QSize size)
+    {
+        verifiedPictures().insert(path, { bytes, modified, size });
     }
 
     /// Whether the picture was found whole before and is unchanged since.
@@ -372,25 +383,44 @@ bool TestContent::picturesChecked(const QString &contentDir)
     });
 }
 
-namespace {
-
-void checkNextPicture(QStringList paths, QObject *context, const std::function<void()> &done)
-{
-    if (paths.isEmpty()) {
-        if (done)
-            done();
-        return;
-    }
-    TestContent::checkPictureAhead(paths.takeFirst());
-    QTimer::singleShot(0, context, [paths, context, done] { checkNextPicture(paths, context, done); });
-}
-
-} // namespace
-
 void TestContent::checkPicturesAhead(const QString &contentDir, QObject *context, std::function<void()> done)
 {
+    // Decoded on a worker thread, so the window stays free for the user and
+    // a test started soon after finds most of them done. What was found
+    // whole is noted in the event loop, and only while the context lives;
+    // a context that goes stops the worker at the next picture.
     const QStringList paths = picturePaths(contentDir);
-    QTimer::singleShot(0, context, [paths, context, done] { checkNextPicture(paths, context, done); });
+    auto stop = std::make_shared<std::atomic_bool>(false);
+    QObject::connect(context, &QObject::destroyed, [stop] { *stop = true; });
+    const QPointer<QObject> guard(context);
+    QThreadPool::globalInstance()->start([paths, stop, guard, done] {
+        for (const QString &path : paths) {
+            if (*stop)
+                return;
+            const QFileInfo info(path); // as it was before it was read
+            QFile file(path);
+            QSize size;
+            if (!file.open(QIODevice::ReadOnly)
+                || PictureCheck::check(file.readAll(), path, &size) != PictureCheck::Outcome::Whole)
+                continue; // load() names the fault
+            const qint64 bytes = info.size();
+            const QDateTime modified = info.lastModified();
+            QMetaObject::invokeMethod(
+                qApp,
+                [guard, path, bytes, modified, size] {
+                    if (guard)
+                        Checker::rememberWhole(path, bytes, modified, size);
+                },
+                Qt::QueuedConnection);
+        }
+        QMetaObject::invokeMethod(
+            qApp,
+            [guard, done] {
+                if (guard && done)
+                    done();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 QString TestContent::optionsFault(const std::array<QRect, 6> &options)

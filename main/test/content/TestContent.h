@@ -44,9 +44,10 @@ public:
     static void checkPictureAhead(const QString &path);
     /// Whether load() would find every picture of \a contentDir checked.
     static bool picturesChecked(const QString &contentDir);
-    /// Checks the pictures of \a contentDir one per turn of the event loop
-    /// while \a context lives, so the first test start does not wait for
-    /// them; \a done runs after the last.
+    /// Checks the pictures of \a contentDir on a worker thread while
+    /// \a context lives, so the first test start does not wait for them.
+    /// What is found whole is noted in the event loop; \a done runs there
+    /// after the last.
     static void checkPicturesAhead(const QString &contentDir, QObject *context, std::function<void()> done = {});
 
     const QVector<TestItem> &items() const; ///< 36 items, index 0 is item 1
