@@ -12,8 +12,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTest>
+#include <QThread>
 
 #include <algorithm>
 #include <memory>
@@ -534,6 +534,8 @@ private slots:
         TestContent::checkPicturesAhead(other.path(), gone.get(), [&] { ++doneGone; });
         QVERIFY(!TestContent::picturesChecked(dir.path()));
         gone.reset();
+        TestContent::finishCheckAhead(); // as a test start does: what was found is noted at once
+        QVERIFY(TestContent::picturesChecked(dir.path()));
         QTRY_COMPARE(done, 1);
         QVERIFY(doneInEventLoop);
         QVERIFY(TestContent::picturesChecked(dir.path()));

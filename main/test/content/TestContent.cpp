@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QSize>
 #include <QStringList>
+#include <QThread>
 #include <QThreadPool>
 
 #include <algorithm>
@@ -245,6 +246,9 @@ bool checkItem(Checker &c, const QDir &dir, const QJsonValue &value, int index, 
 
 bool TestContent::load(const QString &contentDir, QString *error)
 {
+    // A check ahead still running has most pictures done: its results are
+    // taken rather than the pictures decoded a second time beside it.
+    finishCheckAhead();
     const QDir dir(contentDir);
     const QString path = dir.absoluteFilePath(QStringLiteral("manifest.json"));
     Checker c(path);
@@ -383,6 +387,28 @@ bool TestContent::picturesChecked(const QString &contentDir)
     });
 }
 
+namespace {
+
+QThreadPool &aheadPool()
+{
+    // One worker: the checks of two windows run one after the other. Its
+    // end waits for a check still running.
+    static QThreadPool pool;
+    static const bool oneThread = (pool.setMaxThreadCount(1), true);
+    Q_UNUSED(oneThread);
+    return pool;
+}
+
+} // namespace
+
+void TestContent::finishCheckAhead()
+{
+    aheadPool().waitForDone();
+    // What it found is noted by calls queued to the application object.
+    if (qApp && QThread::currentThread() == qApp->thread())
+        QCoreApplication::sendPostedEvents(qApp, QEvent::MetaCall);
+}
+
 void TestContent::checkPicturesAhead(const QString &contentDir, QObject *context, std::function<void()> done)
 {
     // Decoded on a worker thread, so the window stays free for the user and
@@ -393,7 +419,7 @@ void TestContent::checkPicturesAhead(const QString &contentDir, QObject *context
     auto stop = std::make_shared<std::atomic_bool>(false);
     QObject::connect(context, &QObject::destroyed, [stop] { *stop = true; });
     const QPointer<QObject> guard(context);
-    QThreadPool::globalInstance()->start([paths, stop, guard, done] {
+    aheadPool().start([paths, stop, guard, done] {
         for (const QString &path : paths) {
             if (*stop)
                 return;

@@ -49,6 +49,9 @@ public:
     /// What is found whole is noted in the event loop; \a done runs there
     /// after the last.
     static void checkPicturesAhead(const QString &contentDir, QObject *context, std::function<void()> done = {});
+    /// Waits for a check ahead that is still running and notes what it found
+    /// (in the event loop's thread); load() does this first.
+    static void finishCheckAhead();
 
     const QVector<TestItem> &items() const; ///< 36 items, index 0 is item 1
     QVector<int> answerKey() const; ///< 36 entries 1..6, index 0 is item 1
