@@ -391,11 +391,8 @@ namespace {
 
 QThreadPool &aheadPool()
 {
-    // One worker: the checks of two windows run one after the other. Its
-    // end waits for a check still running.
+    // Its end waits for a check still running.
     static QThreadPool pool;
-    static const bool oneThread = (pool.setMaxThreadCount(1), true);
-    Q_UNUSED(oneThread);
     return pool;
 }
 
@@ -411,42 +408,52 @@ void TestContent::finishCheckAhead()
 
 void TestContent::checkPicturesAhead(const QString &contentDir, QObject *context, std::function<void()> done)
 {
-    // Decoded on a worker thread, so the window stays free for the user and
-    // a test started soon after finds most of them done. What was found
-    // whole is noted in the event loop, and only while the context lives;
-    // a context that goes stops the worker at the next picture.
+    // Decoded on worker threads, so the window stays free for the user. What
+    // was found whole is noted in the event loop, and only while the context
+    // lives; a context that goes stops the workers at their next picture.
     const QStringList paths = picturePaths(contentDir);
     auto stop = std::make_shared<std::atomic_bool>(false);
     QObject::connect(context, &QObject::destroyed, [stop] { *stop = true; });
     const QPointer<QObject> guard(context);
-    aheadPool().start([paths, stop, guard, done] {
-        for (const QString &path : paths) {
-            if (*stop)
+    // The pictures are dealt out to as many workers as the pool runs
+    // threads, so a test started soon after the window shows finds them done.
+    const int workers = std::max(1, std::min(aheadPool().maxThreadCount(), int(paths.size())));
+    auto left = std::make_shared<std::atomic_int>(workers);
+    for (int worker = 0; worker < workers; ++worker) {
+        QStringList share;
+        for (int i = worker; i < paths.size(); i += workers)
+            share << paths[i];
+        aheadPool().start([share, stop, guard, done, left] {
+            for (const QString &path : share) {
+                if (*stop)
+                    return;
+                const QFileInfo info(path); // as it was before it was read
+                QFile file(path);
+                QSize size;
+                if (!file.open(QIODevice::ReadOnly)
+                    || PictureCheck::check(file.readAll(), path, &size) != PictureCheck::Outcome::Whole)
+                    continue; // load() names the fault
+                const qint64 bytes = info.size();
+                const QDateTime modified = info.lastModified();
+                QMetaObject::invokeMethod(
+                    qApp,
+                    [guard, path, bytes, modified, size] {
+                        if (guard)
+                            Checker::rememberWhole(path, bytes, modified, size);
+                    },
+                    Qt::QueuedConnection);
+            }
+            if (--*left > 0)
                 return;
-            const QFileInfo info(path); // as it was before it was read
-            QFile file(path);
-            QSize size;
-            if (!file.open(QIODevice::ReadOnly)
-                || PictureCheck::check(file.readAll(), path, &size) != PictureCheck::Outcome::Whole)
-                continue; // load() names the fault
-            const qint64 bytes = info.size();
-            const QDateTime modified = info.lastModified();
             QMetaObject::invokeMethod(
                 qApp,
-                [guard, path, bytes, modified, size] {
-                    if (guard)
-                        Checker::rememberWhole(path, bytes, modified, size);
+                [guard, done] {
+                    if (guard && done)
+                        done();
                 },
                 Qt::QueuedConnection);
-        }
-        QMetaObject::invokeMethod(
-            qApp,
-            [guard, done] {
-                if (guard && done)
-                    done();
-            },
-            Qt::QueuedConnection);
-    });
+        });
+    }
 }
 
 QString TestContent::optionsFault(const std::array<QRect, 6> &options)

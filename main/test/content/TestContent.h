@@ -44,7 +44,7 @@ public:
     static void checkPictureAhead(const QString &path);
     /// Whether load() would find every picture of \a contentDir checked.
     static bool picturesChecked(const QString &contentDir);
-    /// Checks the pictures of \a contentDir on a worker thread while
+    /// Checks the pictures of \a contentDir on worker threads while
     /// \a context lives, so the first test start does not wait for them.
     /// What is found whole is noted in the event loop; \a done runs there
     /// after the last.
