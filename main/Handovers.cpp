@@ -54,11 +54,6 @@ bool confirmRetest(QWidget *owner, const RecordSource &examinee, const QString &
         == QMessageBox::Yes;
 }
 
-void reloadMainWindow()
-{
-    OpenMainWindow();
-}
-
 } // namespace
 
 TestWindow *OpenTestWindow()
@@ -154,7 +149,7 @@ void ConnectHandovers(MainWindow *w)
         QObject::connect(&dialog, &UpdateWindow::updaterStarted, &dialog, [] { ProgramEnd::now(); });
         dialog.exec();
     });
-    QObject::connect(w, &MainWindow::exitRequested, w, [] { ShowExitWindow(&reloadMainWindow); });
+    QObject::connect(w, &MainWindow::exitRequested, w, [] { ShowExitWindow([] { OpenMainWindow(); }); });
     QObject::connect(w, &MainWindow::filesFailed, w, [w](const QString &error) {
         Dialogs::message(w, CommonTexts::errorTitle, error, QMessageBox::Ok, Dialogs::Icon::Warning);
         w->hide();

@@ -414,6 +414,13 @@ void TestContent::checkPicturesAhead(const QString &contentDir, QObject *context
     const QStringList paths = picturePaths(contentDir);
     auto stop = std::make_shared<std::atomic_bool>(false);
     QObject::connect(context, &QObject::destroyed, [stop] { *stop = true; });
+    // The program ending stops them too, and waits for the picture in hand:
+    // nothing is noted to an application that is gone.
+    if (qApp)
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, context, [stop] {
+            *stop = true;
+            aheadPool().waitForDone();
+        });
     const QPointer<QObject> guard(context);
     // The pictures are dealt out to as many workers as the pool runs
     // threads, so a test started soon after the window shows finds them done.
@@ -435,6 +442,8 @@ void TestContent::checkPicturesAhead(const QString &contentDir, QObject *context
                     continue; // load() names the fault
                 const qint64 bytes = info.size();
                 const QDateTime modified = info.lastModified();
+                if (*stop)
+                    return;
                 QMetaObject::invokeMethod(
                     qApp,
                     [guard, path, bytes, modified, size] {
@@ -443,7 +452,7 @@ void TestContent::checkPicturesAhead(const QString &contentDir, QObject *context
                     },
                     Qt::QueuedConnection);
             }
-            if (--*left > 0)
+            if (--*left > 0 || *stop)
                 return;
             QMetaObject::invokeMethod(
                 qApp,
